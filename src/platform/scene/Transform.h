@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace rl {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a scene object, relative to its parent. Each scene object has exactly one;
+// the transform also owns the object's children, in order.
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    // Local pose.
+    const Vector3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::euler(e); }
+    const Vector3& localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s) { localScale_ = s; }
+
+    // World pose.
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& e) { setRotation(Quaternion::euler(e)); }
+    Vector3 lossyScale() const;
+    void setPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    void setForward(const Vector3& f) { setRotation(Quaternion::lookRotation(f)); }
+
+    Vector3 transformPoint(const Vector3& local) const;
+    Vector3 inverseTransformPoint(const Vector3& world) const;
+    Vector3 transformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 inverseTransformDirection(const Vector3& world) const { return rotation().inverse() * world; }
+    Vector3 transformVector(const Vector3& local) const;
+
+    void translate(const Vector3& delta, Space space = Space::Self);
+    void rotate(const Vector3& euler, Space space = Space::Self);
+    void rotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void lookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
+    void lookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { lookAt(target.position(), worldUp); }
+
+    // Hierarchy.
+    Transform* parent() const;
+    Transform& root();
+    // Keeps the world pose unless worldPositionStays is false (then the local values are kept).
+    void setParent(Transform* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Transform& getChild(size_t i) const;
+    // A child by name, or a '/'-separated path of names ("Stages/Stage1"); nullptr when absent.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling() { setSiblingIndex(static_cast<int>(childCount()) - 1); }
+    void setAsFirstSibling() { setSiblingIndex(0); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_;
+    GameObject* parentObject_ = nullptr;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+}  // namespace rl
