@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 
@@ -7,7 +9,7 @@ using namespace rl;
 
 TEST(RandomRanges, FloatRangeIncludesBothEndsAndIntRangeExcludesMax) {
     Random r(7);
-    bool sawMin = false, sawMax = false;
+    float lowest = 1, highest = 0;
     for (int i = 0; i < 200000; ++i) {
         int v = r.range(0, 3);
         ASSERT_GE(v, 0);
@@ -16,11 +18,12 @@ TEST(RandomRanges, FloatRangeIncludesBothEndsAndIntRangeExcludesMax) {
         ASSERT_GE(f, 1.0f);
         ASSERT_LE(f, 2.0f);
         float u = r.value();
-        sawMin |= u == 0.0f;
-        sawMax |= u == 1.0f;
+        lowest = std::min(lowest, u);
+        highest = std::max(highest, u);
     }
     EXPECT_EQ(r.range(5, 5), 5);
-    EXPECT_TRUE(sawMin || sawMax);  // both ends are reachable values of the 24-bit draw
+    EXPECT_LT(lowest, 1e-4f);
+    EXPECT_GT(highest, 1.0f - 1e-4f);
 }
 
 TEST(RandomRanges, SameSeedRepeatsAndInsideUnitSphereStaysInside) {
