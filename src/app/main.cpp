@@ -1,3 +1,25 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = rl::CommandLine::parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "rotorline: %s\n", error.c_str());
+        return 2;
+    }
+    switch (options->command) {
+        case rl::RunCommand::Help: std::fputs(rl::CommandLine::usage().c_str(), stdout); return 0;
+        case rl::RunCommand::Version: std::printf("rotorline %s\n", ROTORLINE_VERSION); return 0;
+        case rl::RunCommand::Prefs: return rl::PrefsCommand::run(*options);
+        case rl::RunCommand::Validate: std::fputs("rotorline: validate: not available yet\n", stderr); return 1;
+        case rl::RunCommand::Play: break;
+    }
+    return rl::HeadlessRunner(*options).run();
+}

@@ -1,0 +1,155 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace rl {
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used = 0;
+        int pw = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        int ph = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1 || pw <= 0 || ph <= 0 || pw > 16384 || ph > 16384) return false;
+        w = pw;
+        h = ph;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    try {
+        size_t used = 0;
+        if constexpr (std::is_floating_point_v<T>) out = static_cast<T>(std::stod(text, &used));
+        else if constexpr (std::is_unsigned_v<T>) {
+            if (!text.empty() && text[0] == '-') return false;
+            out = static_cast<T>(std::stoull(text, &used));
+        } else out = static_cast<T>(std::stol(text, &used));
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string CommandLine::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rotorline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/rotorline";
+    return "./rotorline-data";
+}
+
+std::string CommandLine::usage() {
+    return "usage: rotorline [--headless] [--autoplay] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
+           "                 [--content DIR] [--screen WxH] [--window WxH] [--ads always|never|flaky]\n"
+           "                 [--screenshot FILE] [--debug-controls] [--verbose] [--help] [--version]\n"
+           "       rotorline validate [--content DIR]\n"
+           "       rotorline prefs [--data-dir DIR]\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    size_t i = 0;
+    if (!args.empty() && (args[0] == "validate" || args[0] == "prefs")) {
+        cl.command = args[0] == "validate" ? RunCommand::Validate : RunCommand::Prefs;
+        i = 1;
+    }
+    auto value = [&](const std::string& option) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool playOnly = true;
+        if (a == "--help" || a == "-h") {
+            cl.command = RunCommand::Help;
+            return cl;
+        } else if (a == "--version") {
+            cl.command = RunCommand::Version;
+            return cl;
+        } else if (a == "--content" || a == "--data-dir") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            (a == "--content" ? cl.contentDir : cl.dataDir) = *v;
+            playOnly = false;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
+            playOnly = false;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--debug-controls") {
+            cl.debugControls = true;
+        } else if (a == "--seconds") {
+            auto v = value(a);
+            double s;
+            if (!v || !parseNumber(*v, s) || s < 0) {
+                if (error.empty()) error = "--seconds needs a number of seconds, got \"" + (v ? *v : "") + "\"";
+                return std::nullopt;
+            }
+            cl.seconds = s;
+        } else if (a == "--frames") {
+            auto v = value(a);
+            long n;
+            if (!v || !parseNumber(*v, n) || n < 0) {
+                if (error.empty()) error = "--frames needs a whole number, got \"" + (v ? *v : "") + "\"";
+                return std::nullopt;
+            }
+            cl.frames = n;
+        } else if (a == "--seed") {
+            auto v = value(a);
+            unsigned long long n;
+            if (!v || !parseNumber(*v, n)) {
+                if (error.empty()) error = "--seed needs a whole number, got \"" + (v ? *v : "") + "\"";
+                return std::nullopt;
+            }
+            cl.seed = n;
+        } else if (a == "--screen" || a == "--window") {
+            auto v = value(a);
+            int w, h;
+            if (!v || !parseSize(*v, w, h)) {
+                if (error.empty()) error = a + " needs WIDTHxHEIGHT, got \"" + (v ? *v : "") + "\"";
+                return std::nullopt;
+            }
+            (a == "--screen" ? cl.screenWidth : cl.windowWidth) = w;
+            (a == "--screen" ? cl.screenHeight : cl.windowHeight) = h;
+        } else if (a == "--ads") {
+            auto v = value(a);
+            if (!v || (*v != "always" && *v != "never" && *v != "flaky")) {
+                if (error.empty()) error = "--ads takes always, never or flaky, got \"" + (v ? *v : "") + "\"";
+                return std::nullopt;
+            }
+            cl.ads = *v;
+        } else if (a == "--screenshot") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            cl.screenshot = *v;
+        } else {
+            error = "unknown option \"" + a + "\" (see rotorline --help)";
+            return std::nullopt;
+        }
+        if (playOnly && cl.command != RunCommand::Play) {
+            error = a + " does not apply to this command";
+            return std::nullopt;
+        }
+    }
+    if (cl.seconds && cl.frames) {
+        error = "give --seconds or --frames, not both";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+}  // namespace rl

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rl {
+
+enum class RunCommand { Play, Validate, Prefs, Help, Version };
+
+// Everything the command line can say; parse() never exits the process itself.
+struct CommandLine {
+    RunCommand command = RunCommand::Play;
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;     // empty: the XDG default
+    std::string contentDir;  // empty: the installed content
+    int screenWidth = 1080, screenHeight = 1920;
+    int windowWidth = 540, windowHeight = 960;
+    std::string ads = "always";
+    std::string screenshot;
+    bool debugControls = false;
+    bool verbose = false;
+
+    // On a mistake: nothing, and error holds a one-line reason.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+    static std::string defaultDataDir();
+};
+
+}  // namespace rl

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace rl {
+
+class Engine;
+class PlayerPrefs;
+
+// One run of the game: the engine, the preference store, the outside services and the main scene, set up from the
+// command line and torn down cleanly (quit hooks, a last save) whichever runner drives the frames.
+class GameSession {
+public:
+    explicit GameSession(const CommandLine& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    bool start(std::string& error);
+    void stop();
+    Engine& engine() { return *engine_; }
+    bool wantsToQuit() const { return false; }
+
+private:
+    const CommandLine& options_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PlayerPrefs> prefs_;
+    bool stopped_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/RunProcess.h"
+
+using namespace rl::test;
+
+TEST(CommandLine, HeadlessRunForFiveSecondsExitsCleanlyAndLeavesThePreferenceStore) {
+    std::string dir = freshDir("five-seconds");
+    ProcessResult r = runGame("--headless --seconds 5 --data-dir '" + dir + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("300 frames"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.sqlite3"));
+}
+
+TEST(CommandLine, MistakesGiveOneLineAndExitCodeTwo) {
+    for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--frames -3", "--ads sometimes",
+                             "--window 12", "--seconds 1 --frames 2", "prefs --autoplay"}) {
+        SCOPED_TRACE(args);
+        ProcessResult r = runGame(args);
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_FALSE(r.output.empty());
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        EXPECT_EQ(r.output.rfind("rotorline: ", 0), 0u) << r.output;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionExitZero) {
+    ProcessResult help = runGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("rotorline validate"), std::string::npos);
+    ProcessResult version = runGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("rotorline ", 0), 0u);
+}

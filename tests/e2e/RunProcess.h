@@ -1,0 +1,36 @@
+#pragma once
+// Runs the game binary for end-to-end tests and captures what it printed.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace rl::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+inline ProcessResult runGame(const std::string& arguments) {
+    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ROTORLINE_BINARY + "' " + arguments + " 2>&1";
+    ProcessResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string freshDir(const std::string& name) {
+    std::string dir = testing::TempDir() + "rotorline-e2e-" + name;
+    std::string cmd = "rm -rf '" + dir + "'";
+    if (std::system(cmd.c_str()) != 0) return dir;
+    return dir;
+}
+
+}  // namespace rl::test
