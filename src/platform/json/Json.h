@@ -6,7 +6,8 @@
 // Whole numbers that fit in int64 read as Int, every other number as Float. A key repeated in one object
 // keeps the last value at the first key's position. Nesting deeper than maxParseDepth is refused.
 // Floats print as the shortest text that reads back to the same value, always with a '.' or an exponent so
-// they stay floats; a value made from a float prints the float's shortest digits (0.1f prints "0.1").
+// they stay floats; a value made from a float prints the float's shortest digits (0.1f prints "0.1") but
+// keeps its exact value (Json(0.1f) equals Json(double(0.1f)), not the 0.1 its text reads back as).
 // Non-finite floats have no JSON form and print as null. Invalid UTF-8 in texts prints as U+FFFD.
 #include <cstdint>
 #include <initializer_list>

@@ -148,10 +148,12 @@ GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
         auto it = map.find(o);
         return it == map.end() ? o : it->second;
     };
-    for (auto& [src, dst] : pairs)
-        dst->typeInfo().forEachField([&](const FieldInfo& f) {
-            if (f.remap) f.remap(*dst, remap);
+    for (auto& pair : pairs) {
+        Component* copy = pair.second;
+        copy->typeInfo().forEachField([&](const FieldInfo& f) {
+            if (f.remap) f.remap(*copy, remap);
         });
+    }
     return root;
 }
 
