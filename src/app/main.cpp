@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/ValidateCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         case rl::RunCommand::Help: std::fputs(rl::CommandLine::usage().c_str(), stdout); return 0;
         case rl::RunCommand::Version: std::printf("rotorline %s\n", ROTORLINE_VERSION); return 0;
         case rl::RunCommand::Prefs: return rl::PrefsCommand::run(*options);
-        case rl::RunCommand::Validate: std::fputs("rotorline: validate: not available yet\n", stderr); return 1;
+        case rl::RunCommand::Validate: return rl::ValidateCommand::run(*options);
         case rl::RunCommand::Play: break;
     }
     return rl::HeadlessRunner(*options).run();

@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field value is read from content, written back and remapped when a tree is cloned.
 #include <concepts>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -34,6 +35,10 @@ namespace detail {
 bool readNumber(const Json& j, double& out, FieldLoadContext& ctx, bool wantInt);
 bool readFloats(const Json& j, float* out, int count, FieldLoadContext& ctx, const char* what);
 const TypeInfo& gameObjectMarker();
+// A component class's name, set as its registration starts: a field referring to its own class (a next stage, a
+// linked waypoint) is described while staticType() is still being initialised, so it must not call it.
+template <class T>
+inline const char* registeringClassName = nullptr;
 }  // namespace detail
 
 template <>
@@ -57,6 +62,17 @@ struct FieldCodec<N> {
     static bool read(N& out, const Json& j, FieldLoadContext& ctx) {
         double d;
         if (!detail::readNumber(j, d, ctx, std::is_integral_v<N>)) return false;
+        // Converting a value the type cannot hold is undefined, so it is refused here.
+        const double low = static_cast<double>(std::numeric_limits<N>::lowest());
+        const double high = static_cast<double>(std::numeric_limits<N>::max());
+        if (std::is_integral_v<N> ? !(d >= low && d < high + 1.0) : !(d >= low && d <= high)) {
+            if constexpr (std::is_integral_v<N>)
+                ctx.error("expected an integer from " + std::to_string(std::numeric_limits<N>::lowest()) + " to " +
+                          std::to_string(std::numeric_limits<N>::max()) + ", got " + j.dump());
+            else
+                ctx.error("expected a number within float range, got " + j.dump());
+            return false;
+        }
         out = static_cast<N>(d);
         return true;
     }
@@ -168,6 +184,7 @@ struct FieldCodec<Ref<T>> {
     }
     static std::string typeName() {
         if constexpr (std::is_same_v<T, GameObject>) return "object reference";
+        else if (detail::registeringClassName<T>) return std::string(detail::registeringClassName<T>) + " reference";
         else return T::staticType().name() + " reference";
     }
     static bool read(Ref<T>& out, const Json& j, FieldLoadContext& ctx) {

@@ -60,6 +60,7 @@ template <class T>
 const TypeInfo& registerComponentType(const char* name) {
     std::function<std::unique_ptr<Component>()> factory;
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    detail::registeringClassName<T> = name;
     static TypeInfo info(name, &T::BaseType::staticType(), std::move(factory));
     TypeBuilder<T> builder(info);
     T::describe(builder);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "platform/content/EnumNames.h"
 #include "platform/content/FieldCodec.h"
@@ -103,7 +104,9 @@ bool readFloats(const Json& j, float* out, int count, FieldLoadContext& ctx, con
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        if (!j[static_cast<size_t>(i)].isNumber()) {
+        const double d = j[static_cast<size_t>(i)].asDouble();
+        // Beyond float range the conversion is undefined.
+        if (!j[static_cast<size_t>(i)].isNumber() || !(std::fabs(d) <= std::numeric_limits<float>::max())) {
             ctx.error(std::string("expected ") + what + ", got " + j.dump());
             return false;
         }

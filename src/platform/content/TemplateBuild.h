@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/ContentProblem.h"
+#include "platform/content/FieldLoadContext.h"
+#include "platform/json/Json.h"
+
+namespace rl {
+
+class Component;
+class GameObject;
+class Resources;
+class Scene;
+class Transform;
+
+// One pass over a template: creates its objects and components without running any hook, reads every field,
+// instances nested templates and collects every problem on the way. TemplateLoader drives it; a tree built
+// with problems is thrown away by the caller.
+class TemplateBuild final : public FieldLoadContext {
+public:
+    TemplateBuild(Scene& scene, Resources& resources);
+    ~TemplateBuild() override;
+    TemplateBuild(const TemplateBuild&) = delete;
+    TemplateBuild& operator=(const TemplateBuild&) = delete;
+
+    // Builds the file's root entry, under parent when given. May return a root even when problems were found.
+    GameObject* build(const Json& file, const std::string& fileLabel, Transform* parent);
+    // Once the whole tree exists: sets every reference field read during build.
+    void resolveReferences();
+    std::vector<ContentProblem>& problems() { return problems_; }
+
+    // Nested templates deeper than this are refused (cycles are caught before that).
+    static constexpr size_t maxTemplateDepth = 64;
+
+    void error(std::string_view message) override;
+    void deferReference(const std::string& text, const TypeInfo* componentType,
+                        std::function<void(Object*)> assign) override;
+    void pushPath(std::string_view part) override;
+    void popPath() override;
+
+private:
+    // A file being built: references written in it resolve from its root.
+    struct FileScope {
+        std::string file;
+        std::string via;
+        GameObject* root = nullptr;
+    };
+    struct Deferred {
+        std::string text;
+        const TypeInfo* componentType;
+        std::function<void(Object*)> assign;
+        FileScope* scope;
+        ContentProblem site;  // where the reference is written; the message is filled when it fails
+        Component* owner;     // owner and field let an override drop what the template's value deferred
+        std::string field;
+        bool cancelled = false;
+    };
+
+    GameObject* buildFileRoot(const Json& file, Transform* parent);
+    GameObject* buildEntry(const Json& entry, Transform* parent, const std::string& parentPath, bool fileRoot);
+    GameObject* instanceTemplate(const Json& value, Transform* parent, const std::string& fallbackName, bool& failed);
+    void readTransform(GameObject& object, const Json& value);
+    void readComponents(GameObject& object, const Json& list, const std::vector<Component*>* templateComponents,
+                        bool templateFailed);
+    // overriding: the component came from a template, so the fields it lists replace the template's values.
+    void readFields(Component& component, const Json& entry, const std::string& typeLabel, bool overriding);
+    Object* resolve(const Deferred& d, std::string& problem) const;
+    void errorAt(std::string field, std::string message);
+    std::string fieldPath() const;
+    std::string viaHere() const;  // this site as seen from a template instanced here
+
+    Scene& scene_;
+    Resources& resources_;
+    std::vector<std::unique_ptr<FileScope>> scopes_;
+    std::vector<std::string> templateStack_;         // files being built, outermost first (cycle detection)
+    std::vector<std::shared_ptr<const Json>> held_;  // nested files stay alive while their values are read
+    std::vector<ContentProblem> problems_;
+    std::vector<Deferred> deferred_;
+
+    // Where reading is now, for messages.
+    FileScope* scope_ = nullptr;
+    std::string objectPath_;
+    std::vector<std::string> fieldParts_;
+    Component* owner_ = nullptr;
+    std::string field_;
+};
+
+}  // namespace rl
