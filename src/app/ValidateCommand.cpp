@@ -14,7 +14,7 @@ int ValidateCommand::run(const CommandLine& options) {
     Log::setMinimumLevel(LogLevel::Warning);
     TemplateLoader loader;
     auto report = ContentValidator(loader).run();
-    for (const auto& problem : report.problems) std::printf("%s\n", problem.text().c_str());
+    for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
     std::fprintf(stderr, "validate: %zu files, %zu templates, %zu problems\n", report.filesChecked,
                  report.templatesChecked, report.problems.size());
     return report.ok() ? 0 : 1;
