@@ -13,7 +13,19 @@ int PrefsCommand::run(const CommandLine& options) {
         std::fprintf(stderr, "rotorline: prefs: cannot open the store in \"%s\"\n", dataDir.c_str());
         return 1;
     }
-    for (const auto& [key, value] : prefs.allAsText()) std::printf("%s = %s\n", key.c_str(), value.c_str());
+    // One line per key: line breaks and backslashes inside texts are escaped.
+    auto escape = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\\') out += "\\\\";
+            else if (c == '\n') out += "\\n";
+            else if (c == '\r') out += "\\r";
+            else out += c;
+        }
+        return out;
+    };
+    for (const auto& [key, value] : prefs.allAsText())
+        std::printf("%s = %s\n", escape(key).c_str(), escape(value).c_str());
     return 0;
 }
 
