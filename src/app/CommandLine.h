@@ -19,7 +19,7 @@ struct CommandLine {
     std::string contentDir;  // empty: the installed content
     int screenWidth = 1080, screenHeight = 1920;
     int windowWidth = 540, windowHeight = 960;
-    std::string ads = "always";
+    std::string ads;  // empty: the configured fill
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;

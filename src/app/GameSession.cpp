@@ -1,10 +1,15 @@
 #include "app/GameSession.h"
 
+#include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/AdFill.h"
+#include "platform/services/GameConfig.h"
+#include "platform/services/ServiceHub.h"
+#include "platform/time/Time.h"
 
 namespace rl {
 
@@ -24,6 +29,17 @@ bool GameSession::start(std::string& error) {
         return false;
     }
     PlayerPrefs::setInstance(prefs_.get());
+
+    if (!options_.contentDir.empty()) Resources::shared().setContentRoot(options_.contentDir);
+    ServiceHub::Setup setup;
+    setup.config = GameConfig::loadFor(Resources::shared().contentRoot());
+    setup.dataDir = dataDir;
+    setup.adFill = parseAdFill(options_.ads).value_or(setup.config.adFill);
+    setup.adSeed = options_.seed.value_or(1);
+    setup.clocks.gameTime = [] { return Time::timeAsDouble(); };
+    setup.clocks.realTime = [] { return Time::unscaledTimeAsDouble(); };
+    services_ = std::make_unique<ServiceHub>(std::move(setup));
+    engine_->addHook(Engine::Phase::AfterUpdate, [this] { services_->update(Time::unscaledDeltaTime()); });
     return true;
 }
 
@@ -31,8 +47,10 @@ void GameSession::stop() {
     if (stopped_ || !engine_) return;
     stopped_ = true;
     engine_->quit();
+    if (services_) services_->shutdown();
     if (prefs_) prefs_->flush();
     engine_.reset();
+    services_.reset();
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
 }

@@ -8,6 +8,7 @@ namespace rl {
 
 class Engine;
 class PlayerPrefs;
+class ServiceHub;
 
 // One run of the game: the engine, the preference store, the outside services and the main scene, set up from the
 // command line and torn down cleanly (quit hooks, a last save) whichever runner drives the frames.
@@ -21,12 +22,14 @@ public:
     bool start(std::string& error);
     void stop();
     Engine& engine() { return *engine_; }
+    ServiceHub& services() { return *services_; }
     bool wantsToQuit() const { return false; }
 
 private:
     const CommandLine& options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PlayerPrefs> prefs_;
+    std::unique_ptr<ServiceHub> services_;
     bool stopped_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The debug log: levelled lines on stderr (and an optional capture for tests).
-// Configured keys and ids must never be passed here; see Config::redact.
+// Configured keys and ids must never be passed here; see GameConfig::redact.
 #include <functional>
 #include <string>
 #include <string_view>
