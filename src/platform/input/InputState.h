@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/input/Touch.h"
+#include "platform/math/Vector2.h"
+
+namespace rl {
+
+// Touches and mouse buttons as the game reads them, once per frame. Whoever owns the real devices (the window,
+// the autoplay player, tests) queues raw events between frames; beginFrame turns them into phases.
+//
+// Each touch and each mouse button shows at most one change per frame, so nothing is lost however fast the
+// events came: a finger that went down and up between two frames shows Began in one frame and Ended in the
+// next. Events that would be a second change wait, in order, for the following frame; successive moves merge.
+class InputState {
+public:
+    static constexpr int mouseButtonCount = 3;
+
+    InputState();
+
+    // Feeding, between frames. Positions are logical screen pixels, origin bottom-left, y up.
+    void touchDown(int fingerId, Vector2 position);
+    void touchMove(int fingerId, Vector2 position);
+    void touchUp(int fingerId, Vector2 position);
+    void touchCancel(int fingerId);
+    void mouseMove(Vector2 position);
+    void mouseButton(bool down, int button = 0);
+
+    // Applies the queued events to this frame's view.
+    void beginFrame();
+    // Forgets every touch, button and queued event (a new session, a test).
+    void reset();
+
+    // Reading, stable for the whole frame. Touches are listed in the order they first went down.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    Touch getTouch(int index) const;
+    bool getMouseButtonDown(int button) const;  // pressed this frame
+    bool getMouseButton(int button) const;      // held
+    bool getMouseButtonUp(int button) const;    // released this frame
+    Vector2 mousePosition() const { return mousePosition_; }
+    // Events still waiting for a later frame (diagnostics, tests).
+    size_t pendingEventCount() const { return queue_.size(); }
+
+private:
+    enum class EventKind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseButton };
+    struct Event {
+        EventKind kind;
+        int id;  // finger id or mouse button
+        Vector2 position;
+        bool down;
+    };
+    struct TouchRecord {
+        Touch touch;
+        Vector2 lastFramePosition;
+        bool changed;   // showed a change this frame
+        bool deferred;  // an event of this finger waits for the next frame; later ones must wait too
+    };
+    struct ButtonState {
+        bool held = false, down = false, up = false;
+    };
+
+    // False when the event has to wait for the next frame.
+    bool apply(const Event& e);
+    bool applyTouch(const Event& e);
+    bool applyMouse(const Event& e);
+    TouchRecord* findTouch(int fingerId);
+
+    std::vector<Event> queue_;
+    std::vector<TouchRecord> touches_;
+    ButtonState buttons_[mouseButtonCount];
+    Vector2 mousePosition_;
+    bool mouseChanged_ = false;  // a button changed this frame: later mouse events wait
+};
+
+}  // namespace rl
