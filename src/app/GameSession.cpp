@@ -2,6 +2,7 @@
 
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -21,6 +22,7 @@ bool GameSession::start(std::string& error) {
     if (options_.verbose) Log::setMinimumLevel(LogLevel::Debug);
     Random::global().setSeed(options_.seed.value_or(1));
     engine_ = std::make_unique<Engine>();
+    systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
 
     std::string dataDir = options_.dataDir.empty() ? CommandLine::defaultDataDir() : options_.dataDir;
     prefs_ = std::make_unique<PlayerPrefs>();
@@ -49,6 +51,7 @@ void GameSession::stop() {
     engine_->quit();
     if (services_) services_->shutdown();
     if (prefs_) prefs_->flush();
+    systems_.reset();
     engine_.reset();
     services_.reset();
     PlayerPrefs::setInstance(nullptr);

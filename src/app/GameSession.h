@@ -9,6 +9,7 @@ namespace rl {
 class Engine;
 class PlayerPrefs;
 class ServiceHub;
+class EngineSystems;
 
 // One run of the game: the engine, the preference store, the outside services and the main scene, set up from the
 // command line and torn down cleanly (quit hooks, a last save) whichever runner drives the frames.
@@ -28,6 +29,7 @@ public:
 private:
     const CommandLine& options_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<EngineSystems> systems_;
     std::unique_ptr<PlayerPrefs> prefs_;
     std::unique_ptr<ServiceHub> services_;
     bool stopped_ = false;

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/content/EnumNames.h"
+#include "platform/math/Color.h"
+
+namespace rl {
+
+RL_ENUM(FogMode, Linear, Exponential, ExponentialSquared)
+
+// Scene-wide drawing settings. Linear fog blends from fogStartDistance to full fogColor at fogEndDistance.
+class RenderSettings {
+public:
+    static inline bool fog = false;
+    static inline FogMode fogMode = FogMode::Linear;
+    static inline Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    static inline float fogStartDistance = 0;
+    static inline float fogEndDistance = 300;
+    static inline float fogDensity = 0.01f;  // exponential modes
+    static inline Color ambientLight{0.21f, 0.23f, 0.26f, 1};
+    static inline Color skyColor{0.45f, 0.62f, 0.85f, 1};  // what Skybox cameras clear to
+
+    static void reset();
+};
+
+}  // namespace rl
