@@ -5,10 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#if __has_include("platform/tween/TweenManager.h")
 #include "platform/tween/TweenManager.h"
-#define RL_HAS_TWEENS 1
-#endif
 
 namespace rl {
 namespace {
@@ -23,6 +20,8 @@ Engine::Engine() : scene_(std::make_unique<Scene>()), scheduler_(std::make_uniqu
 
 Engine::~Engine() {
     scheduler_->clear();
+    // Tweens may hold setters that capture this scene's components.
+    TweenManager::instance().reset();
     scene_.reset();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -65,9 +64,7 @@ void Engine::frame(double realDeltaSeconds) {
     scene_->update();
     runHooks(Phase::AfterUpdate);
     scheduler_->tick(Time::deltaTime(), Time::unscaledDeltaTime(), Time::frameCount());
-#ifdef RL_HAS_TWEENS
     TweenManager::instance().update(Time::deltaTime(), Time::unscaledDeltaTime());
-#endif
     scene_->lateUpdate();
     scene_->flushDestroys(Time::deltaTime());
     runHooks(Phase::Render);
