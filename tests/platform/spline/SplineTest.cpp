@@ -214,7 +214,9 @@ TEST_F(SplineCache, FastLookupStaysWithinTheCacheResolutionOfTheExactCurve) {
                 worst = std::max(worst, (s->interpolateFast(tf) - s->interpolate(tf)).magnitude());
             }
             EXPECT_LE(worst, bound) << "segment " << seg;
-            if (density == 100) EXPECT_LT(worst, 0.05f);
+            if (density == 100) {
+                EXPECT_LT(worst, 0.05f);
+            }
             // At the cached points themselves the two agree.
             for (int k = 0; k <= s->cacheIntervals(seg); ++k) {
                 const float tf = (seg + static_cast<float>(k) * h) / count;
