@@ -1,0 +1,364 @@
+#include "player/PlayerMC.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "game/GameControllerScript.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/json/JsonRecord.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "player/Nomenklatura.h"
+#include "player/PropsContainer.h"
+#include "services/StatisticManager.h"
+
+namespace rl {
+
+namespace {
+
+constexpr int unlockedMarker = 200;
+constexpr int levelledUpMarker = 300;
+constexpr int progressFull = 100;
+constexpr int firstUnlockablePosition = 2;  // positions 0 and 1 are owned from the start
+constexpr int maxCharacteristicLevel = 8;
+
+std::string weaponLevelsKey(int slot) {
+    return "weapon" + std::to_string(slot) + "Levels";
+}
+
+template <class T>
+bool validIndex(const std::vector<T>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size());
+}
+
+// Reads one JSON key of the store into `out`. A text that does not parse, has the wrong kinds or lacks a field
+// leaves `out` alone and is logged with its key: the caller's default stands and the game goes on.
+template <class Record>
+bool readJsonKey(PlayerPrefs& prefs, const char* key, Record& out) {
+    const std::string text = prefs.getString(key);
+    std::string error;
+    JsonRecordNotes notes;
+    Record parsed;
+    if (!fromJsonText(text, parsed, &error, &notes)) {
+        Log::warning(std::string("PlayerMC: stored \"") + key + "\" is damaged (" + error + "); using the default");
+        return false;
+    }
+    if (!notes.missingFields.empty()) {
+        Log::warning(std::string("PlayerMC: stored \"") + key + "\" lacks field '" + notes.missingFields.front() +
+                     "'; using the default");
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+// A stored array shorter than the record needs is filled up from the fresh record, so every slot, copter and
+// catalogue position can be asked about; longer arrays are kept as found.
+template <class E>
+void padArray(std::vector<E>& found, const std::vector<E>& fresh, const char* key) {
+    if (found.size() >= fresh.size()) return;
+    Log::warning(std::string("PlayerMC: stored \"") + key + "\" holds " + std::to_string(found.size()) +
+                 " entries, expected " + std::to_string(fresh.size()) + "; the missing ones take their defaults");
+    for (size_t i = found.size(); i < fresh.size(); ++i)
+        found.push_back(fresh[i]);
+}
+
+}  // namespace
+
+RL_REGISTER_COMPONENT(PlayerMC)
+
+void PlayerMC::describe(TypeBuilder<PlayerMC>& t) {
+    t.field("gameController", &PlayerMC::gameController).field("weaponLevels", &PlayerMC::weaponLevels);
+}
+
+// --- loading and saving ----------------------------------------------------------------------------------------------
+
+void PlayerMC::loadPrefs() {
+    PlayerPrefs& prefs = PlayerPrefs::instance();
+    GameControllerScript* controller = gameController.get();
+    if (!controller)
+        Log::error(name() + ": PlayerMC.gameController is empty; the campaign position and counters are not loaded");
+
+    money = prefs.getInt("money", 50);
+    currentCopterIndex = prefs.getInt("currentCopter", 0);
+    if (controller) {
+        controller->currentActIndex = prefs.getInt("act", 0);
+        controller->currentLevelIndex = prefs.getInt("level", 0);
+        controller->tutorialState = prefs.getInt("tutorialState", 0);
+    }
+    isSoundEnabled = prefs.getInt("sound", 1);
+    isVibroEnabled = prefs.getInt("vibro", 1);
+    overalLevelsCount = prefs.getInt("overalLevelsCount", 0);
+    currentWeaponIndex = prefs.getInt("currentWeaponIndex", 0);
+    if (controller) {
+        controller->airstrikeUnlocked = prefs.getInt("airstrikeUnlocked", 0);
+        controller->startGameCounts = prefs.getInt("startGameCounts", 0);
+        controller->adsViewed = prefs.getInt("adsViewed", 0);
+        controller->ret1EventWasSend = prefs.getInt("ret1EventWasSend", 0) != 0;
+    }
+    nextBonusLevelIndex = prefs.getInt("nextBonusLevelIndex", 0);
+    nextBonusLevelCounter = prefs.getInt("nextBonusLevelCounter", 6);
+    shopFingerCount = prefs.getInt("shopFingerCount", 0);
+    shopUpgradeFingerCount = prefs.getInt("shopUpgradeFingerCount", 0);
+    currencyGainCount = prefs.getInt("currencyGainCount", 0);
+    currentDecalsIndex = prefs.getInt("currentDecalsIndex", 0);
+    currentHelmetIndex = prefs.getInt("currentHelmetIndex", 0);
+
+    // Every slot is indexed by these; a value no slot has would reach past the arrays.
+    if (currentWeaponIndex < 0 || currentWeaponIndex >= weaponSlots) {
+        Log::warning("PlayerMC: stored \"currentWeaponIndex\" " + std::to_string(currentWeaponIndex) +
+                     " is not a weapon slot; using 0");
+        currentWeaponIndex = 0;
+    }
+    if (currentCopterIndex < 0 || currentCopterIndex >= copterCount) {
+        Log::warning("PlayerMC: stored \"currentCopter\" " + std::to_string(currentCopterIndex) +
+                     " is not a copter; using 0");
+        currentCopterIndex = 0;
+    }
+
+    if (weaponLevels.size() < static_cast<size_t>(weaponSlots)) weaponLevels.resize(weaponSlots);
+    for (int slot = 0; slot < weaponSlots; ++slot) {
+        const std::string key = weaponLevelsKey(slot);
+        if (!prefs.hasKey(key)) continue;  // the scene's record for the slot stays
+        WeaponLevels levels;
+        if (!readJsonKey(prefs, key.c_str(), levels)) continue;
+        auto inRange = [](int level) { return level >= 0 && level <= maxCharacteristicLevel; };
+        if (!inRange(levels.speedLevel) || !inRange(levels.damageLevel)) {
+            Log::warning("PlayerMC: stored \"" + key + "\" has a level outside 0..8; the slot keeps its levels");
+            continue;
+        }
+        weaponLevels[static_cast<size_t>(slot)] = levels;
+    }
+
+    weaponsUnlock = WeaposUnlock{};
+    if (prefs.hasKey("weaponsUnlock") && readJsonKey(prefs, "weaponsUnlock", weaponsUnlock))
+        padArray(weaponsUnlock.weaponsUnlockArray, WeaposUnlock{}.weaponsUnlockArray, "weaponsUnlock");
+
+    coptersUnlock = CoptersUnlock{};
+    if (prefs.hasKey("coptersUnlock") && readJsonKey(prefs, "coptersUnlock", coptersUnlock))
+        padArray(coptersUnlock.coptersUnlockArray, CoptersUnlock{}.coptersUnlockArray, "coptersUnlock");
+
+    unlocksProgres = UnlocksProgres{};
+    if (prefs.hasKey("unlocksProgres") && readJsonKey(prefs, "unlocksProgres", unlocksProgres))
+        padArray(unlocksProgres.unlocksProgressArray, UnlocksProgres::freshArray(), "unlocksProgres");
+
+    isWeapon1Unlocked = prefs.getInt("isWeapon1Unlocked", 0);
+    if (isWeapon1Unlocked == 1) weaponsUnlock.weaponsUnlockArray[1] = unlockedMarker;
+}
+
+void PlayerMC::savePrefs() {
+    PlayerPrefs& prefs = PlayerPrefs::instance();
+    const GameControllerScript* controller = gameController.get();
+    // Without the controller its keys are left as stored rather than overwritten with nothing.
+    if (!controller)
+        Log::error(name() + ": PlayerMC.gameController is empty; the campaign position and counters are not saved");
+
+    prefs.setInt("money", money);
+    prefs.setInt("currentCopter", currentCopterIndex);
+    if (controller) {
+        prefs.setInt("act", controller->currentActIndex);
+        prefs.setInt("level", controller->currentLevelIndex);
+        prefs.setInt("tutorialState", controller->tutorialState);
+    }
+    prefs.setInt("sound", isSoundEnabled);
+    prefs.setInt("vibro", isVibroEnabled);
+    prefs.setInt("overalLevelsCount", overalLevelsCount);
+    prefs.setInt("currentWeaponIndex", currentWeaponIndex);
+    if (controller) {
+        prefs.setInt("airstrikeUnlocked", controller->airstrikeUnlocked);
+        prefs.setInt("startGameCounts", controller->startGameCounts);
+        prefs.setInt("adsViewed", controller->adsViewed);
+        prefs.setInt("ret1EventWasSend", controller->ret1EventWasSend ? 1 : 0);
+    }
+    for (int slot = 0; slot < weaponSlots; ++slot) {
+        const WeaponLevels levels =
+            validIndex(weaponLevels, slot) ? weaponLevels[static_cast<size_t>(slot)] : WeaponLevels{};
+        prefs.setString(weaponLevelsKey(slot), toJsonText(levels));
+    }
+    prefs.setString("weaponsUnlock", toJsonText(weaponsUnlock));
+    prefs.setString("coptersUnlock", toJsonText(coptersUnlock));
+    prefs.setString("unlocksProgres", toJsonText(unlocksProgres));
+    prefs.setInt("nextBonusLevelIndex", nextBonusLevelIndex);
+    prefs.setInt("nextBonusLevelCounter", nextBonusLevelCounter);
+    prefs.setInt("shopFingerCount", shopFingerCount);
+    prefs.setInt("shopUpgradeFingerCount", shopUpgradeFingerCount);
+    prefs.setInt("currencyGainCount", currencyGainCount);
+    prefs.setInt("currentDecalsIndex", currentDecalsIndex);
+    prefs.setInt("currentHelmetIndex", currentHelmetIndex);
+    prefs.flush();
+}
+
+// --- weapons ---------------------------------------------------------------------------------------------------------
+
+WeaponType PlayerMC::returnWeaponTypeForIndex(int index) {
+    switch (index) {
+        case 0:
+            return WeaponType::Gatling;
+        case 1:
+            return WeaponType::Cannon22;
+        case 2:
+            return WeaponType::Cannon;
+        case 3:
+            return WeaponType::Laser;
+        default:
+            return WeaponType::None;
+    }
+}
+
+int PlayerMC::returnWeaponCurrentUnlockValue(int index) const {
+    const auto& entries = weaponsUnlock.weaponsUnlockArray;
+    assert(validIndex(entries, index));
+    return validIndex(entries, index) ? entries[static_cast<size_t>(index)] : 0;
+}
+
+bool PlayerMC::isWeaponOpened(int index) const {
+    const int entry = returnWeaponCurrentUnlockValue(index);
+    return entry == 100 || entry == unlockedMarker || entry == levelledUpMarker;
+}
+
+int PlayerMC::returnWeaponLevel(int index) const {
+    const int entry = returnWeaponCurrentUnlockValue(index);
+    if (entry == levelledUpMarker) return 1;
+    if (entry > unlockedMarker) return -1;
+    return 0;
+}
+
+void PlayerMC::unlockWeapon(int index) {
+    auto& entries = weaponsUnlock.weaponsUnlockArray;
+    assert(validIndex(entries, index));
+    if (validIndex(entries, index)) entries[static_cast<size_t>(index)] = unlockedMarker;
+}
+
+void PlayerMC::levelUpWeapon(int index, int newLevel) {
+    auto& entries = weaponsUnlock.weaponsUnlockArray;
+    assert(validIndex(entries, index));
+    if (newLevel == 1 && validIndex(entries, index)) entries[static_cast<size_t>(index)] = levelledUpMarker;
+}
+
+bool PlayerMC::isCurrentLevelMaxValues(int index) const {
+    assert(validIndex(weaponLevels, index));
+    if (!validIndex(weaponLevels, index)) return false;
+    const WeaponLevels& levels = weaponLevels[static_cast<size_t>(index)];
+    return levels.damageLevel == 4 && levels.speedLevel == 4;
+}
+
+bool PlayerMC::haveCurrentWeaponAvailableUnlock() const {
+    if (!validIndex(weaponLevels, currentWeaponIndex)) return false;
+    const WeaponLevels& levels = weaponLevels[static_cast<size_t>(currentWeaponIndex)];
+    if (levels.damageLevel != maxCharacteristicLevel && money >= Nomenklatura::upgradePriceForLevel(levels.damageLevel))
+        return true;
+    return levels.speedLevel != maxCharacteristicLevel &&
+           money >= Nomenklatura::upgradePriceForLevel(levels.speedLevel);
+}
+
+void PlayerMC::updateSpeed(int index) {
+    updateCharacteristic(index, true);
+}
+
+void PlayerMC::updateDamage(int index) {
+    updateCharacteristic(index, false);
+}
+
+void PlayerMC::updateCharacteristic(int index, bool speed) {
+    assert(validIndex(weaponLevels, index));
+    if (!validIndex(weaponLevels, index)) return;
+    if (shopUpgradeFingerCount <= 1) shopUpgradeFingerCount = 2;
+    if (const GameControllerScript* controller = gameController.get())
+        if (const PropsContainer* props = controller->propsContainer.get())
+            if (ParticleSystem* fx = props->weaponUpgradeFX.get()) fx->play();
+    WeaponLevels& levels = weaponLevels[static_cast<size_t>(index)];
+    int& level = speed ? levels.speedLevel : levels.damageLevel;
+    const int price = Nomenklatura::upgradePriceForLevel(level);
+    money -= price;
+    if (StatisticManager* stats = gameController ? gameController->statisticManager.get() : nullptr)
+        stats->sendCurrensySpendEvent(speed ? "speed_update" : "damage_update",
+                                      "weapon_" + std::to_string(index) + "_level_" + std::to_string(level), price, 1);
+    level += 1;
+    savePrefs();
+}
+
+// --- copters ---------------------------------------------------------------------------------------------------------
+
+bool PlayerMC::isCopterOpened(int index) const {
+    const auto& entries = coptersUnlock.coptersUnlockArray;
+    assert(validIndex(entries, index));
+    return validIndex(entries, index) && entries[static_cast<size_t>(index)] == unlockedMarker;
+}
+
+bool PlayerMC::isMoreCoptersUnlocked() const {
+    const auto& entries = coptersUnlock.coptersUnlockArray;
+    return std::any_of(entries.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(entries.size())),
+                       entries.end(), [](int e) { return e == unlockedMarker; });
+}
+
+// --- cosmetics -------------------------------------------------------------------------------------------------------
+
+int PlayerMC::unlocksEnd() const {
+    const GameControllerScript* controller = gameController.get();
+    if (!controller) return 0;
+    int end = 0;
+    if (const Nomenklatura* tables = controller->nomenklatura.get())
+        end = tables->returnUnlocksMaxIndex();
+    else if (const PropsContainer* props = controller->propsContainer.get())
+        end = props->firstEmptySlot();
+    // Never past the saved progress values.
+    return std::min(end, static_cast<int>(unlocksProgres.unlocksProgressArray.size()));
+}
+
+int PlayerMC::returnFreeUnlockIndex() const {
+    const auto& progress = unlocksProgres.unlocksProgressArray;
+    for (int i = firstUnlockablePosition; i < unlocksEnd(); ++i)
+        if (progress[static_cast<size_t>(i)].progress < progressFull) return i;
+    return -1;
+}
+
+int PlayerMC::returnFreeUnlockIndexForType(UnlockType type) const {
+    const PropsContainer* props = gameController ? gameController->propsContainer.get() : nullptr;
+    if (!props) return -1;
+    const auto& progress = unlocksProgres.unlocksProgressArray;
+    for (int i = firstUnlockablePosition; i < unlocksEnd(); ++i) {
+        const UnlockSO* item = props->unlockAt(i);
+        if (item && item->type == type && progress[static_cast<size_t>(i)].progress < progressFull) return i;
+    }
+    return -1;
+}
+
+std::vector<int> PlayerMC::returnFreeUnlockIndexsForType(UnlockType type) const {
+    std::vector<int> indices;
+    const PropsContainer* props = gameController ? gameController->propsContainer.get() : nullptr;
+    if (!props) return indices;
+    const auto& progress = unlocksProgres.unlocksProgressArray;
+    for (int i = firstUnlockablePosition; i < unlocksEnd(); ++i) {
+        const UnlockSO* item = props->unlockAt(i);
+        if (item && item->type == type && progress[static_cast<size_t>(i)].progress <= progressFull - 1)
+            indices.push_back(item->index);
+    }
+    return indices;
+}
+
+void PlayerMC::increaseUnlockValue(int index) {
+    auto& progress = unlocksProgres.unlocksProgressArray;
+    const PropsContainer* props = gameController ? gameController->propsContainer.get() : nullptr;
+    const UnlockSO* item = props ? props->unlockAt(index) : nullptr;
+    if (!item || !validIndex(progress, index)) {
+        Log::error(name() + ": PlayerMC: increaseUnlockValue: no catalogue item at position " + std::to_string(index));
+        return;
+    }
+    int& value = progress[static_cast<size_t>(index)].progress;
+    // Progress only grows: an item that is full or owned stays as it is.
+    if (value < progressFull) value = std::min(value + item->unlockIncrease, progressFull);
+    savePrefs();
+}
+
+int PlayerMC::returnProgressForUnlock(int index) const {
+    const auto& progress = unlocksProgres.unlocksProgressArray;
+    assert(validIndex(progress, index));
+    return validIndex(progress, index) ? progress[static_cast<size_t>(index)].progress : 0;
+}
+
+bool PlayerMC::isShopAvailable() const {
+    return returnProgressForUnlock(firstUnlockablePosition) >= progressFull;
+}
+
+}  // namespace rl
