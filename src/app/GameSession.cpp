@@ -1,9 +1,12 @@
 #include "app/GameSession.h"
 
 #include "platform/content/Resources.h"
+#include "platform/content/TemplateLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystems.h"
 #include "platform/core/Log.h"
+
+#include <filesystem>
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
@@ -42,6 +45,21 @@ bool GameSession::start(std::string& error) {
     setup.clocks.realTime = [] { return Time::unscaledTimeAsDouble(); };
     services_ = std::make_unique<ServiceHub>(std::move(setup));
     engine_->addHook(Engine::Phase::AfterUpdate, [this] { services_->update(Time::unscaledDeltaTime()); });
+    return loadMainScene(error);
+}
+
+bool GameSession::loadMainScene(std::string& error) {
+    if (!std::filesystem::exists(Resources::shared().filePath(kMainScene))) {
+        Log::warning(std::string("no main scene at ") + Resources::shared().filePath(kMainScene) + "; running an empty scene");
+        return true;
+    }
+    TemplateLoader loader;
+    LoadResult result = loader.instantiate(engine_->scene(), kMainScene);
+    if (!result.ok()) {
+        error = std::string(kMainScene) + " did not load (" + std::to_string(result.problems.size()) +
+                " problems; rotorline validate lists them)";
+        return false;
+    }
     return true;
 }
 

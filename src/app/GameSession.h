@@ -27,6 +27,9 @@ public:
     bool wantsToQuit() const { return false; }
 
 private:
+    static constexpr const char* kMainScene = "scenes/main";
+    bool loadMainScene(std::string& error);
+
     const CommandLine& options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EngineSystems> systems_;
