@@ -20,6 +20,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFallbackFrameRate = 60;
 }  // namespace
 
+bool WindowedRunner::displayAvailable() {
+    return DesktopClient::displayAvailable();
+}
+
 int WindowedRunner::run() {
     GameSession session(options_);
     std::string error;
@@ -41,8 +45,7 @@ int WindowedRunner::run() {
         if (onMenuKey) onMenuKey();
     };
     Engine& engine = session.engine();
-    // Input first in every frame, so everything that ticks reads this frame's touches.
-    const int inputHook = engine.addHook(Engine::Phase::FrameStart, [] { Input::beginFrame(); });
+    // The session's engine systems turn the queued input into this frame's touches at the frame start.
     const int renderHook = engine.addHook(Engine::Phase::Render, [&client] { client.render(); });
 
     const long frameLimit = options_.frames.value_or(-1);
@@ -69,7 +72,6 @@ int WindowedRunner::run() {
             std::fprintf(stderr, "rotorline: screenshot: %s\n", error.c_str());
             client.present();
             engine.removeHook(renderHook);
-            engine.removeHook(inputHook);
             session.stop();
             return 1;
         }
@@ -88,14 +90,14 @@ int WindowedRunner::run() {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     engine.removeHook(renderHook);
-    engine.removeHook(inputHook);
     session.stop();
     client.close();
     if (frames > 0) {
-        std::printf("windowed: %ld frames in %.1f s (%.1f fps; drawing and logic alone would allow %.0f fps), "
-                    "%.1f draw calls and %.0f primitives per frame\n",
-                    frames, wall, static_cast<double>(frames) / wall, busySeconds > 0 ? frames / busySeconds : 0.0,
-                    static_cast<double>(drawCalls) / frames, static_cast<double>(instances) / frames);
+        std::printf(
+            "windowed: %ld frames in %.1f s (%.1f fps; drawing and logic alone would allow %.0f fps), "
+            "%.1f draw calls and %.0f primitives per frame\n",
+            frames, wall, static_cast<double>(frames) / wall, busySeconds > 0 ? frames / busySeconds : 0.0,
+            static_cast<double>(drawCalls) / frames, static_cast<double>(instances) / frames);
     }
     return 0;
 }

@@ -14,6 +14,9 @@ public:
     // was printed on stderr (no display, no OpenGL 3.3).
     int run();
 
+    // Whether a window can be opened at all (an X11 or Wayland display SDL can use).
+    static bool displayAvailable();
+
     // Esc: the game's settings screen (the game controller's onMenu).
     std::function<void()> onMenuKey;
 

@@ -6,6 +6,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
 #include "app/ValidateCommand.h"
+#include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
         case rl::RunCommand::Prefs: return rl::PrefsCommand::run(*options);
         case rl::RunCommand::Validate: return rl::ValidateCommand::run(*options);
         case rl::RunCommand::Play: break;
+    }
+    if (!options->headless && rl::WindowedRunner::displayAvailable()) {
+        rl::WindowedRunner runner(*options);
+        return runner.run();
     }
     return rl::HeadlessRunner(*options).run();
 }

@@ -1,0 +1,71 @@
+#include "platform/render/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/render/AtlasTexture.h"
+#include "platform/render/ServiceOverlayView.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace rl {
+
+bool UiRenderer::init(AtlasTexture& textures, std::string& error) {
+    textures_ = &textures;
+    if (!batcher_.init(error)) return false;
+    batcher_.setAtlas(textures.texture(), textures.atlas());
+    roots_.reserve(64);
+    return true;
+}
+
+void UiRenderer::draw(const Letterbox& letterbox, const ServiceOverlayView* overlays, double realTime) {
+    const Letterbox::Rect& vp = letterbox.viewport();
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    const Vector2 screen = Canvas::screenSize();
+    batcher_.setAtlas(textures_->texture(), textures_->atlas());
+    batcher_.begin(screen.x, screen.y);
+
+    roots_.clear();
+    for (const Canvas* c : Canvas::enabledCanvases())
+        if (c->isRootCanvas() && c->isActiveAndEnabled()) roots_.push_back(c);
+    // Insertion sort: stable (ties keep the enabling order) and free of allocations; there are few canvases.
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && roots_[j - 1]->sortingOrder > roots_[j]->sortingOrder; --j)
+            std::swap(roots_[j - 1], roots_[j]);
+    for (const Canvas* c : roots_)
+        drawCanvas(*c);
+    if (overlays && overlays->active()) overlays->draw(batcher_, *textures_, layout_, screen, realTime);
+    batcher_.flush();
+}
+
+void UiRenderer::drawCanvas(const Canvas& canvas) {
+    UiLayout::walk(canvas, [this](const UiNode& node) {
+        if (node.alpha <= 0) return false;  // nothing below can show
+        const GameObject& object = *node.object;
+        for (const auto& component : object.components()) {
+            if (!component->isActiveAndEnabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                Color c = image->color;
+                c.a *= node.alpha;
+                const SpriteAtlas::Sprite* sprite = image->sprite.empty() ? nullptr : textures_->sprite(image->sprite);
+                const SpriteAtlas::Sprite& s = sprite ? *sprite : textures_->white();
+                batcher_.filled(node.frame.toScreen, node.frame.localRect, s, c, image->fillMethod, image->fillOrigin,
+                                image->fillClockwise, image->fillAmount());
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                if (text->text.empty()) continue;
+                Color c = text->color;
+                c.a *= node.alpha;
+                const auto& glyphs = layout_.layout(textures_->font(), text->text, static_cast<float>(text->fontSize),
+                                                    node.frame.localRect, text->alignment);
+                batcher_.text(node.frame.toScreen, glyphs, c);
+            }
+        }
+        return true;
+    });
+}
+
+}  // namespace rl

@@ -1,0 +1,231 @@
+#include "platform/render/WorldRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include "platform/camera/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/RenderModel.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/render/AtlasTexture.h"
+#include "platform/scene/GameObject.h"
+
+namespace rl {
+
+namespace {
+
+PrimitiveShape shapeOf(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Cube:
+            return PrimitiveShape::Cube;
+        case MeshKind::Sphere:
+            return PrimitiveShape::Sphere;
+        case MeshKind::Cylinder:
+            return PrimitiveShape::Cylinder;
+        case MeshKind::Capsule:
+            return PrimitiveShape::Capsule;
+        case MeshKind::Cone:
+            return PrimitiveShape::Cone;
+        case MeshKind::Plane:
+            return PrimitiveShape::Plane;
+        case MeshKind::Quad:
+            return PrimitiveShape::Quad;
+    }
+    return PrimitiveShape::Cube;
+}
+
+Mat4 fromArray(const std::array<float, 16>& a) {
+    Mat4 m;
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = a[i];
+    return m;
+}
+
+void setColor(MeshInstance& inst, const Color& c) {
+    inst.color[0] = c.r;
+    inst.color[1] = c.g;
+    inst.color[2] = c.b;
+    inst.color[3] = c.a;
+}
+
+// Fills the texture fields; false when the material draws untextured.
+bool setTexture(MeshInstance& inst, AtlasTexture& textures, const Material& m) {
+    if (m.mainTexture.empty()) return false;
+    const SpriteAtlas::Sprite* s = textures.sprite(m.mainTexture);
+    if (!s) return false;
+    inst.uvRect[0] = s->u0;
+    inst.uvRect[1] = s->v0;
+    inst.uvRect[2] = s->u1 - s->u0;
+    inst.uvRect[3] = s->v1 - s->v0;
+    inst.uvTransform[0] = m.mainTextureOffset.x;
+    inst.uvTransform[1] = m.mainTextureOffset.y;
+    inst.uvTransform[2] = m.mainTextureScale.x;
+    inst.uvTransform[3] = m.mainTextureScale.y;
+    return true;
+}
+
+float viewDepth(const Mat4& view, const Vector3& p) {
+    return view.at(2, 0) * p.x + view.at(2, 1) * p.y + view.at(2, 2) * p.z + view.at(2, 3);
+}
+
+}  // namespace
+
+bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
+    textures_ = &textures;
+    if (!batcher_.init(error)) return false;
+    batcher_.setAtlasTexture(textures.texture());
+    return true;
+}
+
+Mat4 WorldRenderer::localToWorld(const Transform& t) {
+    constexpr int kMaxDepth = 256;
+    const Transform* chain[kMaxDepth];
+    int n = 0;
+    for (const Transform* p = &t; p && n < kMaxDepth; p = p->parent())
+        chain[n++] = p;
+    Mat4 m;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& c = *chain[i];
+        m = m * Mat4::trs(c.localPosition(), c.localRotation(), c.localScale());
+    }
+    return m;
+}
+
+void WorldRenderer::draw(const Letterbox& letterbox) {
+    const Letterbox::Rect& vp = letterbox.viewport();
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    viewportHeight_ = vp.height;
+    batcher_.setAtlasTexture(textures_->texture());
+    for (const Camera* camera : Camera::allCameras())
+        drawCamera(*camera);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void WorldRenderer::drawCamera(const Camera& camera) {
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color c =
+                camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyColor : camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    SceneLighting lighting;
+    lighting.lightColor = Color{0, 0, 0, 1};
+    for (const Light* light : RenderModel::lights()) {
+        if (light->type != LightType::Directional || !light->isActiveAndEnabled()) continue;
+        lighting.lightDirection = light->transform().forward();
+        lighting.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
+                                    light->color.b * light->intensity, 1};
+        break;
+    }
+    lighting.ambientColor = RenderSettings::ambientLight;
+    if (RenderSettings::fog) {
+        switch (RenderSettings::fogMode) {
+            case FogMode::Linear:
+                lighting.fog = SceneLighting::Fog::Linear;
+                break;
+            case FogMode::Exponential:
+                lighting.fog = SceneLighting::Fog::Exponential;
+                break;
+            case FogMode::ExponentialSquared:
+                lighting.fog = SceneLighting::Fog::ExponentialSquared;
+                break;
+        }
+    }
+    lighting.fogStart = RenderSettings::fogStartDistance;
+    lighting.fogEnd = RenderSettings::fogEndDistance;
+    lighting.fogDensity = RenderSettings::fogDensity;
+    lighting.fogColor = RenderSettings::fogColor;
+
+    const Mat4 view = fromArray(camera.worldToCameraMatrix());
+    pixelsPerUnit_ =
+        static_cast<float>(viewportHeight_) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    batcher_.begin(view, fromArray(camera.projectionMatrix()), lighting);
+    addRenderers(camera, view);
+    addParticles(camera, view);
+    batcher_.flush();
+}
+
+void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
+    const Frustum frustum = camera.frustum();
+    for (Renderer* r : RenderModel::renderers()) {
+        const GameObject* object = r->gameObject();
+        if (!(camera.cullingMask & LayerMask::maskOf(object->layer()))) continue;
+        // Only mesh renderers have a shape to draw; the model may hold other kinds.
+        const auto* mesh = dynamic_cast<const MeshRenderer*>(r);
+        if (!mesh || !r->isActiveAndEnabled()) continue;
+        const Mat4 model = localToWorld(r->transform());
+        // World box of the mesh's local box under the full matrix.
+        const Bounds local = MeshRenderer::meshBounds(mesh->mesh);
+        Bounds world;
+        world.center = model.transformPoint(local.center);
+        for (int axis = 0; axis < 3; ++axis)
+            world.extents[axis] = std::fabs(model.at(axis, 0)) * local.extents.x +
+                                  std::fabs(model.at(axis, 1)) * local.extents.y +
+                                  std::fabs(model.at(axis, 2)) * local.extents.z;
+        if (!frustum.intersects(world)) continue;
+
+        const Material defaultMaterial;
+        const Material& material = r->materials.empty() ? defaultMaterial : r->materials.front();
+        MeshInstance inst;
+        const Mat4 modelView = view * model;
+        for (int i = 0; i < 16; ++i)
+            inst.modelView[i] = modelView.m[i];
+        setColor(inst, material.color);
+        const bool textured = setTexture(inst, *textures_, material);
+        const float depth = viewDepth(view, world.center);
+        const float radius = world.extents.magnitude();
+        const bool coarse = depth > radius && 2 * radius / depth * pixelsPerUnit_ < MeshBatcher::coarseBelowPixels;
+        batcher_.add(shapeOf(mesh->mesh), inst, material.transparent, textured, depth, coarse);
+    }
+}
+
+void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {
+    const Quaternion facing = camera.transform().rotation();
+    const SpriteAtlas::Sprite* defaultSprite = textures_->sprite("particle");
+    for (const ParticleSystem* system : RenderModel::particleSystems()) {
+        if (system->particleCount() == 0) continue;
+        if (!(camera.cullingMask & LayerMask::maskOf(system->gameObject()->layer()))) continue;
+        const Material& material = system->material;
+        MeshInstance inst;
+        bool textured = setTexture(inst, *textures_, material);
+        if (!textured && material.mainTexture.empty() && defaultSprite) {
+            inst.uvRect[0] = defaultSprite->u0;
+            inst.uvRect[1] = defaultSprite->v0;
+            inst.uvRect[2] = defaultSprite->u1 - defaultSprite->u0;
+            inst.uvRect[3] = defaultSprite->v1 - defaultSprite->v0;
+            textured = true;
+        }
+        inst.params[0] = 0;  // particles glow in their own colour
+        const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
+        const Mat4 systemMatrix = local ? localToWorld(system->transform()) : Mat4{};
+        for (const Particle& p : system->particles()) {
+            const Vector3 position = local ? systemMatrix.transformPoint(p.position) : p.position;
+            const Mat4 m = view * Mat4::trs(position, facing, {p.size, p.size, p.size});
+            for (int i = 0; i < 16; ++i)
+                inst.modelView[i] = m.m[i];
+            setColor(inst, Color{p.color.r * material.color.r, p.color.g * material.color.g,
+                                 p.color.b * material.color.b, p.color.a * material.color.a});
+            batcher_.add(PrimitiveShape::Quad, inst, true, textured, viewDepth(view, position));
+        }
+    }
+}
+
+}  // namespace rl

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "platform/render/Letterbox.h"
+#include "platform/render/MeshBatcher.h"
+
+namespace rl {
+
+class AtlasTexture;
+class Camera;
+class Transform;
+
+// Draws the scene model: every enabled camera by depth (clearing as it asks), the mesh renderers it sees with
+// their first material, lit by the first directional light and fogged by RenderSettings, then the particles as
+// camera-facing quads. Transparent surfaces and particles follow the opaque ones, far to near.
+class WorldRenderer {
+public:
+    bool init(AtlasTexture& textures, std::string& error);
+    // Draws into the letterboxed viewport of the window.
+    void draw(const Letterbox& letterbox);
+
+    int drawCalls() const { return batcher_.drawCalls(); }
+    int instancesDrawn() const { return batcher_.instancesDrawn(); }
+    void resetStats() { batcher_.resetStats(); }
+
+    // Local to world of a transform, rotation and scale of every parent included.
+    static Mat4 localToWorld(const Transform& t);
+
+private:
+    void drawCamera(const Camera& camera);
+    void addRenderers(const Camera& camera, const Mat4& view);
+    void addParticles(const Camera& camera, const Mat4& view);
+
+    AtlasTexture* textures_ = nullptr;
+    MeshBatcher batcher_;
+    int viewportHeight_ = 1;
+    float pixelsPerUnit_ = 1;  // on screen, one metre away from the current camera
+};
+
+}  // namespace rl
