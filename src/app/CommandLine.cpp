@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/GameSession.h"
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -150,6 +152,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     return cl;
+}
+
+GameSessionOptions sessionOptions(const CommandLine& options) {
+    GameSessionOptions s;
+    s.dataDir = options.dataDir.empty() ? CommandLine::defaultDataDir() : options.dataDir;
+    s.contentDir = options.contentDir;
+    s.seed = options.seed.value_or(1);
+    s.ads = options.ads;
+    s.screenWidth = options.screenWidth;
+    s.screenHeight = options.screenHeight;
+    s.verbose = options.verbose;
+    s.debugControls = options.debugControls;
+    return s;
 }
 
 }  // namespace rl

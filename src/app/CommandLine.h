@@ -5,6 +5,8 @@
 
 namespace rl {
 
+struct GameSessionOptions;
+
 enum class RunCommand { Play, Validate, Prefs, Help, Version };
 
 // Everything the command line can say; parse() never exits the process itself.
@@ -29,5 +31,8 @@ struct CommandLine {
     static std::string usage();
     static std::string defaultDataDir();
 };
+
+// The session a play command sets up.
+GameSessionOptions sessionOptions(const CommandLine& options);
 
 }  // namespace rl

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/GameSession.h"
+#include "game/GameSession.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Time.h"
 
@@ -23,7 +23,7 @@ long HeadlessRunner::framesToRun() const {
 }
 
 int HeadlessRunner::run() {
-    GameSession session(options_);
+    GameSession session(sessionOptions(options_));
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "app/GameSession.h"
+#include "game/GameSession.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -25,7 +25,7 @@ bool WindowedRunner::displayAvailable() {
 }
 
 int WindowedRunner::run() {
-    GameSession session(options_);
+    GameSession session(sessionOptions(options_));
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());

@@ -1,30 +1,58 @@
 #pragma once
-// The game controller: game state, campaign position, the persisted counters and the references to every
-// collaborator. The game-flow operations arrive with the game-flow screens; what lives here now is the state the
-// player record, the ad manager and the analytics sender read and write, and the handlers the ad manager calls.
+// The game controller: exactly one, on the main scene object, alive for the whole run. It owns the game state and
+// the player's place in the campaign, holds the references to every collaborator, camera and screen, and carries
+// the handlers of the menus' buttons. Every other component reaches the rest of the game through it.
+//
+// Fields are declared (and registered) in the order the game's design lists them. A few kinds are not content
+// fields: the running copter death sequence and the review flow's state live only while the game runs.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/services/IReviewService.h"
+#include "platform/time/Coroutine.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace rl {
 
-class PropsContainer;
+class ActControllerScript;
+class AdvManager;
+class BaseCanvasController;
+class Button;
+class Camera;
+class Canvas;
+class FingerCanvasController;
+class Image;
+class LevelController;
+class MainMenuCanvasController;
 class Nomenklatura;
 class PlayerMC;
+class PropsContainer;
+class Slider;
 class StatisticManager;
-class AdvManager;
+class Text;
 class WeaponDescriptionModel;
 
 class GameControllerScript : public Component {
     RL_COMPONENT(GameControllerScript, Component)
 public:
+    static constexpr int actCount = 4;  // acts[] is always indexed modulo this
+
     // Campaign position and game state.
-    int currentActIndex = 0;    // persisted
-    int currentLevelIndex = 0;  // level within the act; persisted
-    int tutorialState = 0;      // 0 = tutorial not completed, 1 = completed; persisted
+    std::vector<Ref<GameObject>> acts;  // the campaign's acts, each with an ActControllerScript
+    Ref<GameObject> tutorialAct;        // its ActControllerScript has isTutorialAct set
+    std::vector<std::string> bonusLevelPaths;
+    int currentActIndex = 0;                        // persisted
+    int currentLevelIndex = 0;                      // level within the act; persisted
+    int tutorialState = 0;                          // 0 = tutorial not completed, 1 = completed; persisted
+    Ref<ActControllerScript> currentActController;  // the act whose level is instantiated
     GameState gameState = GameState::Loading;
 
     // Collaborators.
@@ -32,6 +60,103 @@ public:
     Ref<Nomenklatura> nomenklatura;
     Ref<PlayerMC> playerMC;
     Ref<StatisticManager> statisticManager;
+
+    // Debug tools screen.
+    bool showEditorCanvas = false;  // the scene (or --debug-controls) enables the debug controls
+    Ref<GameObject> editorCanvas;
+    Ref<Slider> dsSlider;  // spline-edit speed
+
+    // Screens.
+    Ref<BaseCanvasController> baseCanvasController;
+    Ref<GameObject> startGameCanvas;
+    Ref<GameObject> tutorialStartGameCanvas;
+    Ref<MainMenuCanvasController> mainMenuCanvas;
+    Ref<GameObject> LinearProgressUI;  // carries the LinearProgressCanvas
+    Ref<GameObject> TutorialCanvas;    // carries the TutorialCanvasScript
+    Ref<GameObject> missionFailedCanvas;
+    Ref<GameObject> changeWeaponCanvasController;  // the weapon-change screen's object; its controller comes later
+    Ref<GameObject> missionCompleteCanvas;
+
+    // Result screen.
+    Ref<GameObject> deathIcon;
+    Ref<Text> deathCounter;
+    Ref<Text> moneyCounter;
+    Ref<Button> continueButton;
+    Ref<Button> replayButton;
+    Ref<Image> clearOnImage;
+    Ref<Image> clearOnImageCentral;
+    Ref<Image> fadeImage;
+    Ref<Text> missionCaption;
+    Ref<Image> titleImage;
+    Ref<Image> BGGlow;
+    Ref<Image> Sparkles;
+    Ref<GameObject> Shevron;
+    Ref<Image> StarsBG;
+    Ref<Image> star1;
+    Ref<Image> star2;
+    Ref<Image> star3;
+    Ref<GameObject> moneyPanel;
+    Ref<Text> moneyValue;
+    Ref<GameObject> moneyIcon;
+    Ref<Button> moneyContinueButton;
+    Ref<Button> moneyX3Button;
+    Ref<Text> moneyX3AdNotReadyLabel;
+    Ref<Text> freeMoneyAdNotReadyLabel;  // weapon-change screen
+    Ref<Button> freeMoneyButton;         // weapon-change screen
+
+    // Weapon-unlock panel of the result screen.
+    Ref<GameObject> UnlockWeaponPanel;
+    Ref<Button> EquipWeaponButton;
+    Ref<Button> EquipWeaponRewardButton;
+    Ref<Image> CannonImageBG;
+    Ref<Image> CannonImage;
+    Ref<Image> LaserImageBG;
+    Ref<Image> LaserImage;
+    Ref<GameObject> weaponUnlockBGGlowImage;
+    Ref<Text> weaponUnlockPercentsLabel;
+    Ref<GameObject> cannonNameLabel;
+    Ref<GameObject> laserNameLabel;
+    Ref<GameObject> glowAnim1;
+    Ref<GameObject> glowAnim2;
+    Ref<Text> notReadyAdLabel;
+    Ref<Text> notReadyAdLabelBonusLevel;  // bonus-level button
+    Ref<FingerCanvasController> fingerCanvas;
+
+    // Cameras and markers.
+    Ref<Camera> startCamera;               // menu and launch camera
+    Ref<Camera> mainCamera;                // in-level camera
+    Ref<GameObject> baseMainCamPosition;   // menu pose of the rig
+    Ref<GameObject> baseStartCamPosition;  // menu pose of the start camera
+    Ref<GameObject> copterDestroyCameraPosition;
+    Ref<GameObject> backViewCameraPos;
+    Ref<GameObject> mainGO;            // the rig the stages move; carries the copter
+    Ref<GameObject> copterObject;      // the copter in use, set by assignCopter
+    Ref<GameObject> focalPointObject;  // the on-screen crosshair, handed to each level
+    Ref<GameObject> copterDeathEndPosition;
+
+    // Transition and settings screens, stage panel.
+    Ref<Canvas> TransitionCanvas;  // scaled down to close the view, back to 1 to open it
+    Ref<Image> TransitionCanvasBlackFocal;
+    Ref<GameObject> menuCanvas;
+    Ref<GameObject> soundOff;
+    Ref<GameObject> soundOn;
+    Ref<GameObject> vibroOff;
+    Ref<GameObject> vibroOn;
+    Ref<GameObject> levelProgressMenu;  // carries the ProgressPanelScript
+
+    // Airstrike controls.
+    Ref<GameObject> AirstrikeCanvas;
+    Ref<Image> AirstrikeFillImage;
+    Ref<GameObject> AirstrikeAdIcon;
+    Ref<GameObject> AirstrikeStrikeIcon;
+    Ref<GameObject> AirstrikeStrikeBWIcon;
+    Ref<GameObject> AirstrikeHintImage;
+    Ref<Text> airstrikeCounter;
+    Ref<Text> adNotReadyLabel;
+
+    // Debug switch: play a clone of testLevel instead of the act's level template.
+    bool useTestLevel = false;
+    Ref<GameObject> testLevel;
 
     // Counters kept for the player record and analytics.
     int airstrikeUnlocked = 0;           // 1 once the airstrike is available; persisted
@@ -41,24 +166,113 @@ public:
     int adsViewed = 0;                   // persisted
     bool ret1EventWasSend = false;       // persisted
 
-    // Weapon cards and services.
+    // Copters.
+    std::vector<Ref<GameObject>> copters;          // the two helicopters
+    Ref<GameObject> secomdCopterUnlockedPosition;  // parking place of the copter not in use
+    // currentCopter (the CopterScript of copterObject) arrives with the copter.
     std::vector<Ref<WeaponDescriptionModel>> weaponDescriptions;  // one per weapon slot, in slot order
+    TweenHandle<Sequence> copterDeathSeq;                         // the running death fall; not a content field
     Ref<AdvManager> advManager;
+    std::string KillLabelPrefab;  // template path of the floating kill label
 
     // Airstrike, result screen and the pending rewarded video.
     bool isAistrikeButtonPressed = false;
     int levelMoney = 0;                                                    // earned in the level just completed
     float oldTimeScale = 1;                                                // kept while the settings screen is open
+    Vector3 oldCamPos;                                                     // start camera pose kept while the
+    Vector3 oldCamRot;                                                     // weapon-change screen or shop is open
     RewardedAdContext currentRewardedAdContext = RewardedAdContext::None;  // purpose of the pending video
     int currentRewardAdContext_indexValue = -1;  // cosmetic index a pending shop video pays for
     float airstrikeFillCounter = 0;
     int airstrikesAvailable = 0;
+    IReviewService* _reviewManager = nullptr;   // the review flow in progress; not a content field
+    std::optional<ReviewInfo> _playReviewInfo;  // what its request gave; not a content field
 
+    // --- lifecycle ---
     void awake() override;
+    // The start-up sequence.
+    void start() override;
+    void onApplicationQuit() override;
 
+    // --- start-up, acts and the main menu ---
+    // Resets the menu scene, picks the act, places the copter and has the act instantiate the current level.
+    void activateCurrentAct();
+    // After a level switch: the main menu (or the weapon-change screen by itself), then the transition opens.
+    void activateMainMenuUI();
+    void actualiseLinearProgressUI();
+    // Arms the record's current weapon slot at weaponLevel on the current copter; weaponIndex is not consulted.
+    void activateWeapon(int weaponIndex, int weaponLevel);
     // Whole days since the install moment stored under "DateInitialized"; 0 when there is none or its text cannot
     // be read (logged).
     int returnDaysSinceInastall() const;
+    void checkInstallDateAndSendEvent();
+    void startTutorialLevel();
+    // The tutorial's shots are done; a second call changes nothing.
+    void completeTutorial();
+    // Makes copters[copterIndex] the current copter under the rig and parks the other; animated is not consulted.
+    void assignCopter(int copterIndex, bool animated);
+    // The act and level the controller's indices select now (the tutorial act while the tutorial is not done).
+    ActControllerScript* selectedAct() const;
+    // The level controller of the instantiated level, or null.
+    LevelController* currentLevelController() const;
+
+    // --- level switches and the transition screen ---
+    void switchToNextLevel();
+    void replayLevel();
+    // Reward of the StartBonusLevel video: plays the next bonus level in the current act's slot at once.
+    virtual void startBonusLevel();
+    void onBonusMissionButton();
+    void onTransitionOnNextLevel();
+    virtual void onTransitionOnReplayLevel();
+    void onTransitionOn();
+    void onTransitionOnComplete();
+    void onTransitionOff();
+    void transitionCanvasOff();
+    // Waits time seconds of game time, then onTransitionOff().
+    Coroutine transitionOffAfterTime(float time);
+
+    // --- level launch ---
+    void onStartButton();
+    void backViewCameraHelper();
+    void hideGunner();
+    void onCameraSwitchComplete();
+
+    // --- settings, links, rating prompt and debug controls ---
+    void onMenu();
+    void onMenuClose();
+    void onSoundSwitch();
+    void onVibroSwitch();
+    void activateSoundIcons();
+    void activateVibroIcons();
+    void onTOU();
+    void onPrivacy();
+    void onSupport();
+    void showRateUs();
+    Coroutine rateUsWindow();
+    void onStageCompleteCheatButton();
+    void onNextLevelCheatButton();
+    void onDSSliderChaned();
+    void onSpineEditAutoMove();
+    void onSpineEditToNextStage();
+    void onSpineEditMoveForward();
+    void onSpineEditMoveBackward();
+    void onSpineRestartstage();
+    void onSaveEditSplines();
+
+    // --- level outcome (called by the level controller) ---
+    // The copter was destroyed: the death reaction, then gameState CopterDestroyed.
+    virtual void copterDestroyed();
+    // The level failed (a convoy was lost): gameState LevelFail, the failure screen 2 seconds later.
+    virtual void onLevelFail();
+    void showMissionFailedCanvas();
+    // Leaves the result screen for the next level.
+    void onMissionCompleteButton();
+
+    // --- operations that arrive with later features (weapon-change screen, shop, copter, airstrike) ---
+    virtual void onCopterDestroyed();
+    virtual void onChangeWeapon();
+    virtual void showShopOpenFinger(float _delay);
+    virtual void unlockAirstrike();
 
     // Rewarded-video rewards, called by the ad manager for the pending context.
     virtual void onEquipNewWeaponByRewardRecieved();
@@ -67,10 +281,8 @@ public:
     virtual void onMoneyX3RewardRecieved();
     virtual void onAddFreeMoneyRewardRecieved();
     virtual void onWeaponUnlock(int index, int price);
-    virtual void startBonusLevel();
     virtual void onUseUnlockFromLevel();
     virtual void onUseUnlockFromShop();
-    virtual void onTransitionOnReplayLevel();
 
     // Rewarded-video dismissals, called by the ad manager for the context at that moment.
     virtual void defaultWeaponUnlockDismiss();
@@ -85,6 +297,19 @@ public:
 
     // Sets the time scale and the matching physics step (0.02 x scale), as every time-scale change must.
     static void applyTimeScale(float scale);
+
+private:
+    // Logs each reference the flow needs that the scene left empty.
+    void reportMissingReferences() const;
+    // Copter parts the flow shows, hides and spins; they reach the copter's own component once it exists.
+    void setCopterPropellers(GameObject* copter, bool enabled, float speed);
+    void setCopterGunnerVisible(GameObject* copter, bool visible);
+    void activateCurrentCopter();
+    LevelType currentLevelType() const;
+    void refreshMainMenuButtons();
+    void openFog(LevelType type);
+    void flashNotReadyLabel(Text* label);
+    void closeTransition(void (GameControllerScript::*then)());
 };
 
 }  // namespace rl

@@ -9,10 +9,19 @@ namespace rl::test {
 
 // A game controller whose reward and dismissal handlers only record their calls and, like the game's own, leave the
 // pending context cleared, so the ad manager's routing is seen on its own.
+// The game's own controller without its start-up sequence, for tests that wire the collaborators by hand.
+class QuietGameController : public GameControllerScript {
+public:
+    void start() override {}
+};
+
 class RecordingGameController : public GameControllerScript {
 public:
     std::vector<std::string> calls;
     std::function<void()> duringReward;  // runs inside every reward handler, before it records
+
+    // The tests wire and count by hand; the start-up sequence would reload the record over them.
+    void start() override {}
 
     void onEquipNewWeaponByRewardRecieved() override { reward("onEquipNewWeaponByRewardRecieved"); }
     void onEquipNewWeaponFromShopRecieved() override { reward("onEquipNewWeaponFromShopRecieved"); }

@@ -57,7 +57,7 @@ protected:
             recorder = root->addComponent<RecordingGameController>();
             controller = recorder;
         } else {
-            controller = root->addComponent<GameControllerScript>();
+            controller = root->addComponent<QuietGameController>();
         }
         player = root->addComponent<PlayerMC>();
         stats = root->addComponent<StatisticManager>();

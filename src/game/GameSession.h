@@ -2,8 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
-
 namespace rl {
 
 class Engine;
@@ -11,11 +9,22 @@ class PlayerPrefs;
 class ServiceHub;
 class EngineSystems;
 
+// What a run is set up from (the command line's options, or a test's).
+struct GameSessionOptions {
+    std::string dataDir;     // required
+    std::string contentDir;  // empty: the installed content
+    unsigned long long seed = 1;
+    std::string ads;  // always, never, flaky; empty: the configured fill
+    int screenWidth = 1080, screenHeight = 1920;
+    bool verbose = false;
+    bool debugControls = false;  // shows the debug controls whatever the scene says
+};
+
 // One run of the game: the engine, the preference store, the outside services and the main scene, set up from the
 // command line and torn down cleanly (quit hooks, a last save) whichever runner drives the frames.
 class GameSession {
 public:
-    explicit GameSession(const CommandLine& options);
+    explicit GameSession(GameSessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -30,7 +39,7 @@ private:
     static constexpr const char* kMainScene = "scenes/main";
     bool loadMainScene(std::string& error);
 
-    const CommandLine& options_;
+    GameSessionOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EngineSystems> systems_;
     std::unique_ptr<PlayerPrefs> prefs_;

@@ -1,12 +1,13 @@
-#include "app/GameSession.h"
+#include "game/GameSession.h"
 
+#include <filesystem>
+
+#include "game/GameControllerScript.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystems.h"
 #include "platform/core/Log.h"
-
-#include <filesystem>
 #include "platform/math/Random.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
@@ -17,17 +18,19 @@
 
 namespace rl {
 
-GameSession::GameSession(const CommandLine& options) : options_(options) {}
+GameSession::GameSession(GameSessionOptions options) : options_(std::move(options)) {}
 
-GameSession::~GameSession() { stop(); }
+GameSession::~GameSession() {
+    stop();
+}
 
 bool GameSession::start(std::string& error) {
     if (options_.verbose) Log::setMinimumLevel(LogLevel::Debug);
-    Random::global().setSeed(options_.seed.value_or(1));
+    Random::global().setSeed(options_.seed);
     engine_ = std::make_unique<Engine>();
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
 
-    std::string dataDir = options_.dataDir.empty() ? CommandLine::defaultDataDir() : options_.dataDir;
+    const std::string& dataDir = options_.dataDir;
     prefs_ = std::make_unique<PlayerPrefs>();
     if (!prefs_->open(dataDir)) {
         error = "cannot use the data dir \"" + dataDir + "\" for the preference store";
@@ -40,7 +43,7 @@ bool GameSession::start(std::string& error) {
     setup.config = GameConfig::loadFor(Resources::shared().contentRoot());
     setup.dataDir = dataDir;
     setup.adFill = parseAdFill(options_.ads).value_or(setup.config.adFill);
-    setup.adSeed = options_.seed.value_or(1);
+    setup.adSeed = options_.seed;
     setup.clocks.gameTime = [] { return Time::timeAsDouble(); };
     setup.clocks.realTime = [] { return Time::unscaledTimeAsDouble(); };
     services_ = std::make_unique<ServiceHub>(std::move(setup));
@@ -50,7 +53,8 @@ bool GameSession::start(std::string& error) {
 
 bool GameSession::loadMainScene(std::string& error) {
     if (!std::filesystem::exists(Resources::shared().filePath(kMainScene))) {
-        Log::warning(std::string("no main scene at ") + Resources::shared().filePath(kMainScene) + "; running an empty scene");
+        Log::warning(std::string("no main scene at ") + Resources::shared().filePath(kMainScene) +
+                     "; running an empty scene");
         return true;
     }
     TemplateLoader loader;
@@ -60,6 +64,9 @@ bool GameSession::loadMainScene(std::string& error) {
                 " problems; rotorline validate lists them)";
         return false;
     }
+    if (options_.debugControls)
+        if (auto* controller = result.root->getComponentInChildren<GameControllerScript>(true))
+            controller->showEditorCanvas = true;
     return true;
 }
 

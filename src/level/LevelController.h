@@ -1,0 +1,147 @@
+#pragma once
+// The hub of a loaded level, on the root of every level template. When the template is created it gathers the
+// stages, soldiers and destroyable props and wires them to itself; when the act enables it, it arms the copter (or
+// the boat) and places the start camera; when the level starts it runs the stages one after another and, after the
+// last one, hands over to the end-of-level sequence. `levelState` gates input, the rig moves and the loss paths.
+//
+// Aiming and firing, damage routing, the airstrike and the end-of-level sequence live on this class too; their
+// fields are declared here in the class's order and their operations arrive with those features.
+#include <string>
+#include <vector>
+
+#include "game/GameEnums.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace rl {
+
+class Camera;
+class CarrierScript;
+class GameControllerScript;
+class ProgressPanelScript;
+class StageActor;
+class StageController;
+
+class LevelController : public Component {
+    RL_COMPONENT(LevelController, Component)
+public:
+    // Crosshair limits as fractions of the screen's width and height.
+    static constexpr float maxFPXFraction = 0.95f;
+    static constexpr float minFPXFraction = 0.05f;
+    static constexpr float maxFPYFraction = 0.83f;
+    static constexpr float minFPYFraction = 0.05f;
+
+    Ref<GameControllerScript> gameController;  // set by the act before enableLevel
+    Ref<GameObject> copterObject;              // the game controller's copter; set by the act before enableLevel
+    // currentCopterScript (the copter component of copterObject) arrives with the copter.
+    Ref<GameObject> destroyableBuildingsObject;                // template: its direct children are the level's props
+    std::vector<Ref<GameObject>> destroyableBuildingsObjects;  // those children, in child order (creation)
+    std::vector<Ref<StageActor>> enemiesArray;                 // every red soldier ("redman") of the level (creation)
+    std::vector<Ref<GameObject>> alliesArray;  // every allied soldier ("blueman") of the level (creation)
+    LevelState levelState = LevelState::Idle;
+    Ref<GameObject> stagesObject;         // template: its direct children are the stages, in play order
+    std::vector<Ref<GameObject>> stages;  // those children, in child order (creation)
+    int currentStageIndex = 0;            // 0-based
+    Ref<GameObject> onScreenFocalPoint;   // the crosshair; set by the act before enableLevel
+    Vector3 focalTouchDelta;              // offset between finger and crosshair
+    bool decreaseFog = true;              // read by the launch
+    Ref<Camera> endLevelCamera;           // template
+    Ref<GameObject> endLevelShootObject;  // template: what the gun fires at after the last common stage
+    LevelType levelType = LevelType::Common;
+    float maxFPX = 0, minFPX = 0, maxFPY = 0, minFPY = 0;  // crosshair limits in pixels (creation)
+    float basePropsExplosionRadius = 1;
+    int tutorShootsCounter = 0;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1};  // template: the scene's fog colour while this level is loaded
+    bool isShooting = false;
+    float maxMainCameraFOV = 74;                      // degrees the main camera widens to while a stage starts
+    float minMainCameraFOV = 60;                      // degrees it narrows to while a stage is active
+    float currentMainCmaeraFOV = 60;                  // applied by setCameraFOV; minMainCameraFOV at creation
+    StageState currentStageState = StageState::None;  // the first stage's state as startLevel found it
+    Ref<Camera> mainCamera;                           // the game controller's, taken before the first frame tick
+    Ray ray;
+    RaycastHit hit;
+    RaycastHit hitOnScreen;
+    float timeLevelStarted = 0;  // game time at startLevel
+    float noShootTime = 0;
+    Ref<StageController> currentStageController;
+    bool show3Stars = false;
+    Ref<CarrierScript> carrierScript;  // template, optional: the deck the level starts on
+    // template, boat levels: the ship's object (its controller arrives with the ship)
+    Ref<GameObject> coastGuardShipController;
+    std::string KillLabelPrefab;   // template path, copied from the game controller by enableLevel
+    std::string blueManKillLabel;  // template path of the label over a killed ally
+    bool isAirstrikeUnlocked = false;
+    bool isAirstrikeLevel = false;  // template: the level that introduces the airstrike
+    bool airstrikeUIWasActivated = false;
+    int initialAirstrikesCount = 0;  // template: airstrikes granted when the level is enabled
+
+    // Creation: gathers stages, props and soldiers, sets the fog and the crosshair limits.
+    void awake() override;
+    // Takes the game controller's main camera and hides it until the launch shows it.
+    void start() override;
+
+    void enableLevel();
+    void startLevel();
+    // The current stage is over: the next one starts, or after the last one the level is won.
+    void stageEnded();
+    void toNextStage();
+    void enableStage(int _n);
+    void disableStage(int _n);
+    void setStageShouldEnd();
+    // Loss paths; a second call in the same state changes nothing.
+    void onCopterDestroed();
+    void onConvoyFail();
+    // The only writer of levelState after creation: the new state's effects first, then the store.
+    void setLevelState(LevelState newState);
+    bool isLevelInteractable() const { return levelState == LevelState::Active; }
+
+    // The stage at an index, or null when the index is outside the level or the object has no stage.
+    StageController* stageAt(int index) const;
+    int stageCount() const { return static_cast<int>(stages.size()); }
+
+    // Rig operations used by the stages' travel; ignored while the level is Idle or CopterDestroyed.
+    void updateCameraPositions(const Vector3& _newCamPos, const Vector3& _lookAtPos);
+    void updateMainGOPosition(const Vector3& _newBaseGOPos, const Vector3& _minusPosition, bool _ignoreRotation);
+    void setCameraFOV();
+
+    // Spline edit tools of the debug editor panel (through the game controller).
+    void onSpineEditAutoMove();
+    void onSpineEditToNextStage();
+    void onSpineEditMoveForward();
+    void onSpineEditMoveBackward();
+    void onSpineRestartstage();
+
+    // Stage progress shown on the stage panel (0..1 for the current stage).
+    void updateStageProgressUI(float progress);
+
+    // Airstrike controls and the end-of-level sequence; they arrive with those features.
+    virtual void activateAirstrikeUI(bool animated, float delay);
+    virtual void hideAirstrikeUI();
+    virtual void startEndLevelVisual();
+
+protected:
+    // Calls into the copter, its weapons and the coast guard ship, which arrive with those features.
+    virtual void armCopter();                           // the copter's level, weapon and airstrike rockets
+    virtual void armShip(int weaponLevel);              // the ship's controllers and its gun at this level
+    virtual void placeStartCameraOnShip();              // the start camera at the ship's startCamPosition
+    virtual void activateSideRocketsWeapon();           // back-view copter
+    virtual void destroyThrownObject(GameObject& obj);  // the projectile's own clean-up before it is destroyed
+
+private:
+    GameObject* rig() const;
+    void setCrosshairActive(bool active);
+    void removeThrownObjects();
+    void wireStage(GameObject& stageObject);
+    void showStageBar(int index);
+    ProgressPanelScript* stagePanel() const;
+    void activateCopter();
+    void placeStartFromCarrier();
+};
+
+}  // namespace rl

@@ -1,0 +1,201 @@
+#pragma once
+// A small world for level and stage tests: a real engine with its standard systems, the game controller's rig,
+// cameras and crosshair, and levels built from JSON templates with real splines, stepped at exact 1/60 s frames.
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameControllerScript.h"
+#include "level/LevelController.h"
+#include "platform/camera/Camera.h"
+#include "platform/content/TemplateLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystems.h"
+#include "platform/json/Json.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "player/PlayerMC.h"
+#include "stage/StageActor.h"
+#include "stage/StageController.h"
+
+namespace rl::test::levels {
+
+// A soldier or prop that counts how often its stage woke it.
+class StageTestActor : public StageActor {
+    RL_COMPONENT(StageTestActor, StageActor)
+public:
+    int wakes = 0;
+    Transform* wokenWith = nullptr;
+    void activateIfNeeded(Transform& levelTransform) override {
+        ++wakes;
+        wokenWith = &levelTransform;
+    }
+};
+
+// The game controller with its outcome calls counted instead of played.
+class LevelTestGameController : public GameControllerScript {
+public:
+    int copterDestroyedCalls = 0;
+    int levelFailCalls = 0;
+    int unlockAirstrikeCalls = 0;
+    void copterDestroyed() override { ++copterDestroyedCalls; }
+    void onLevelFail() override { ++levelFailCalls; }
+    void unlockAirstrike() override {
+        ++unlockAirstrikeCalls;
+        airstrikeUnlocked = 1;
+    }
+};
+
+struct StageLayout {
+    std::string type = "KillEmAll";
+    std::vector<Vector3> flow = {{0, 10, 0}, {0, 10, 25}, {0, 10, 50}, {0, 10, 75}, {0, 10, 100}};
+    std::vector<Vector3> look = {{0, 0, 20}, {0, 0, 45}, {0, 0, 70}, {0, 0, 95}, {0, 0, 120}};
+    Vector3 at;  // world position of both spline objects
+    std::optional<float> dS, maxDS;
+    bool byDistance = false;
+    std::string name;  // Stage<n> when empty
+};
+
+inline std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+inline std::string vec(const Vector3& v) {
+    return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]";
+}
+
+inline std::string splineJson(const std::string& name, const Vector3& at, const std::vector<Vector3>& points) {
+    std::string pts;
+    for (const Vector3& p : points)
+        pts += (pts.empty() ? "" : ", ") + vec(p);
+    return R"({"name": ")" + name + R"(", "transform": {"position": )" + vec(at) +
+           R"(}, "components": [{"type": "Spline", "controlPoints": [)" + pts + "]}]}";
+}
+
+inline std::string stageJson(const StageLayout& s, int index) {
+    const std::string name = s.name.empty() ? "Stage" + std::to_string(index + 1) : s.name;
+    std::string c = R"({"type": "StageController", "stageType": ")" + s.type + R"(", "flowSpline": "@Stages/)" + name +
+                    R"(/Flow", "lookAtSpline": "@Stages/)" + name + R"(/Look")";
+    if (s.dS) c += R"(, "dS": )" + num(*s.dS);
+    if (s.maxDS) c += R"(, "maxDS": )" + num(*s.maxDS);
+    if (s.byDistance) c += R"(, "interpoltionByDistance": true)";
+    c += "}";
+    return R"({"name": ")" + name + R"(", "components": [)" + c + R"(], "children": [)" +
+           splineJson("Flow", s.at, s.flow) + ", " + splineJson("Look", s.at, s.look) + "]}";
+}
+
+// A level template: LevelController on the root, the stages under "Stages", props under "Props".
+inline std::string levelJson(const std::string& levelType, const std::vector<StageLayout>& stages,
+                             const std::string& extraFields = "", const std::string& props = "",
+                             const std::string& extraChildren = "") {
+    std::string stageList;
+    for (size_t i = 0; i < stages.size(); ++i)
+        stageList += (i ? ", " : "") + stageJson(stages[i], static_cast<int>(i));
+    return R"({"name": "Level", "components": [{"type": "LevelController", "levelType": ")" + levelType +
+           R"(", "stagesObject": "@Stages", "destroyableBuildingsObject": "@Props")" + extraFields +
+           R"(}], "children": [{"name": "Stages", "children": [)" + stageList +
+           R"(]}, {"name": "Props", "children": [)" + props + "]}" + (extraChildren.empty() ? "" : ", ") +
+           extraChildren + "]}";
+}
+
+class LevelScene {
+public:
+    static constexpr double frameSeconds = 1.0 / 60.0;
+
+    Engine engine;
+    EngineSystems systems;
+    Scene& scene = engine.scene();
+    LevelTestGameController* game = nullptr;
+    PlayerMC* player = nullptr;
+    GameObject* rig = nullptr;
+    GameObject* crosshair = nullptr;
+    GameObject* bwIcon = nullptr;
+    Camera* mainCamera = nullptr;
+    Camera* startCamera = nullptr;
+    LevelController* level = nullptr;
+    GameObject* levelObject = nullptr;
+
+    explicit LevelScene(int screenWidth = 1080, int screenHeight = 1920) : systems(engine, screenWidth, screenHeight) {
+        GameObject* g = scene.createObject("GameController");
+        game = g->addComponent<LevelTestGameController>();
+        game->setEnabled(false);  // its start-up sequence is not under test here
+        player = g->addComponent<PlayerMC>();
+        game->playerMC = player;
+        rig = scene.createObject("Rig");
+        game->mainGO = rig;
+        GameObject* cam = scene.createObject("MainCamera", &rig->transform());
+        mainCamera = cam->addComponent<Camera>();
+        game->mainCamera = mainCamera;
+        startCamera = scene.createObject("StartCamera")->addComponent<Camera>();
+        game->startCamera = startCamera;
+        crosshair = scene.createObject("Crosshair");
+        crosshair->setActive(false);
+        game->focalPointObject = crosshair;
+        bwIcon = scene.createObject("AirstrikeStrikeBWIcon");
+        bwIcon->setActive(false);
+        game->AirstrikeStrikeBWIcon = bwIcon;
+        game->KillLabelPrefab = "prefabs/kill_label";
+    }
+
+    // Instantiates the template and hands it over as the act does; false (with the problems in `problems`) when
+    // the template does not load.
+    bool load(const std::string& json, bool enable = true) {
+        std::optional<Json> parsed = Json::parse(json);
+        if (!parsed) {
+            problems = "JSON does not parse";
+            return false;
+        }
+        TemplateLoader loader;
+        LoadResult result = loader.instantiateFromJson(scene, *parsed, "tests/level");
+        if (!result.ok()) {
+            for (const auto& m : result.messages())
+                problems += m + "\n";
+            return false;
+        }
+        levelObject = result.root;
+        level = levelObject->getComponent<LevelController>();
+        if (!level) return false;
+        level->gameController = game;
+        level->onScreenFocalPoint = crosshair;
+        if (enable) level->enableLevel();
+        return true;
+    }
+
+    void frame() { engine.frame(frameSeconds); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    // Frames until the condition holds (checked after each frame); false when it never did within the limit.
+    bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // The level started and its first stage through its start move.
+    bool startAndReachActive(int stage = 0) {
+        level->startLevel();
+        return runUntil([&] { return this->stage(stage)->stageState == StageState::Active; }, 600);
+    }
+
+    StageController* stage(int i) const { return level->stageAt(i); }
+    GameObject* find(const std::string& path) const {
+        Transform* t = levelObject->transform().find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+
+    static void setTimeScale(float scale) {
+        Time::setTimeScale(scale);
+        Time::setFixedDeltaTime(0.02f * scale);
+    }
+
+    std::string problems;
+};
+
+}  // namespace rl::test::levels
