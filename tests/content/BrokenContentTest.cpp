@@ -29,7 +29,7 @@ struct Mistake {
     const char* file;      // resource path
     const char* original;  // text that occurs exactly once in the file
     const char* broken;
-    const char* problem;   // the one line validation reports
+    const char* problem;  // the one line validation reports
 };
 
 TEST(BrokenContent, ValidationReportsTheOneMistakeWhereItIsWritten) {
