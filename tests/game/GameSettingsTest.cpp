@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/GameFlowWorld.h"
@@ -67,12 +69,20 @@ TEST_F(GameSettings, TheThreeLinksOpenTheConfiguredPagesThroughTheBrowserService
             lines.push_back(line);
         return lines;
     };
+    // The browser is a real process: wait for it in wall-clock time, not in simulated frames.
+    const auto waitFor = [&](size_t count) {
+        for (int i = 0; i < 2000 && opened().size() < count; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return opened().size() == count;
+    };
     gc->onTOU();
-    ASSERT_TRUE(runUntil([&] { return opened().size() == 1; }, 5));
+    ASSERT_TRUE(waitFor(1));
     gc->onPrivacy();
-    ASSERT_TRUE(runUntil([&] { return opened().size() == 2; }, 5));
+    ASSERT_TRUE(waitFor(2));
     gc->onSupport();
-    ASSERT_TRUE(runUntil([&] { return opened().size() == 3; }, 5));
+    ASSERT_TRUE(waitFor(3));
     EXPECT_EQ(opened(), (std::vector<std::string>{"https://rotorline.test/terms", "https://rotorline.test/privacy",
                                                   "https://rotorline.test/support"}));
 }

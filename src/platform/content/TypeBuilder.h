@@ -17,6 +17,7 @@
 
 #include "platform/content/FieldCodec.h"
 #include "platform/content/TypeInfo.h"
+#include "platform/scene/Component.h"
 
 namespace rl {
 
@@ -62,6 +63,9 @@ const TypeInfo& registerComponentType(const char* name) {
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     detail::registeringClassName<T> = name;
     static TypeInfo info(name, &T::BaseType::staticType(), std::move(factory));
+    info.setTicks({!std::is_same_v<decltype(&T::update), void (Component::*)()>,
+                   !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>,
+                   !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>});
     TypeBuilder<T> builder(info);
     T::describe(builder);
     TypeRegistry::instance().add(info);

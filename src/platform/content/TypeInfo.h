@@ -51,6 +51,13 @@ public:
     void addField(FieldInfo f) { fields_.push_back(std::move(f)); }
     void addMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     const std::vector<FieldInfo>& ownFields() const { return fields_; }
+
+    // Which per-frame hooks the class overrides; the scene ticks a component only in the hooks it has.
+    struct Ticks {
+        bool update = true, lateUpdate = true, fixedUpdate = true;
+    };
+    const Ticks& ticks() const { return ticks_; }
+    void setTicks(Ticks t) { ticks_ = t; }
     const std::vector<MethodInfo>& ownMethods() const { return methods_; }
 
 private:
@@ -59,6 +66,7 @@ private:
     std::function<std::unique_ptr<Component>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
+    Ticks ticks_;
 };
 
 // Every registered component class by name.

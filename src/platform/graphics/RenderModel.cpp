@@ -32,27 +32,45 @@ void eraseValue(std::vector<T*>& v, T* p) {
 }
 }  // namespace
 
-void RenderModel::updateVisibility() {
-    constexpr size_t kMaxCameras = 16;
+namespace {
+struct VisibilityPass {
+    static constexpr size_t kMaxCameras = 16;
     Frustum frusta[kMaxCameras];
-    int masks[kMaxCameras];
+    int masks[kMaxCameras] = {};
     size_t count = 0;
+    unsigned long number = 0;
+};
+VisibilityPass& pass() {
+    static VisibilityPass p;
+    return p;
+}
+}  // namespace
+
+void RenderModel::updateVisibility() {
+    VisibilityPass& p = pass();
+    p.count = 0;
     for (Camera* c : Camera::allCameras()) {
-        if (count == kMaxCameras) break;
-        frusta[count] = c->frustum();
-        masks[count] = c->cullingMask;
-        ++count;
+        if (p.count == VisibilityPass::kMaxCameras) break;
+        p.frusta[p.count] = c->frustum();
+        p.masks[p.count] = c->cullingMask;
+        ++p.count;
     }
-    for (Renderer* r : lists().renderers) {
-        bool visible = false;
-        if (count > 0) {
-            int layerBit = LayerMask::maskOf(r->gameObject()->layer());
-            Bounds b = r->bounds();
-            for (size_t i = 0; i < count && !visible; ++i)
-                visible = (masks[i] & layerBit) && frusta[i].intersects(b);
-        }
-        r->state_.visible = visible;
+    ++p.number;
+}
+
+bool RenderModel::isVisible(const Renderer& r) {
+    const VisibilityPass& p = pass();
+    if (r.state_.pass == p.number) return r.state_.visible;
+    bool visible = false;
+    if (p.number > 0 && p.count > 0 && r.isActiveAndEnabled()) {
+        int layerBit = LayerMask::maskOf(r.gameObject()->layer());
+        Bounds b = r.bounds();
+        for (size_t i = 0; i < p.count && !visible; ++i)
+            visible = (p.masks[i] & layerBit) && p.frusta[i].intersects(b);
     }
+    r.state_.pass = p.number;
+    r.state_.visible = visible;
+    return visible;
 }
 
 const std::vector<Renderer*>& RenderModel::renderers() {

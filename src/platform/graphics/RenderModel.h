@@ -12,9 +12,10 @@ class Renderer;
 // the visibility pass, which the engine calls in its Render phase.
 class RenderModel {
 public:
-    // Marks each renderer visible when its bounds intersect the frustum of an enabled camera whose culling mask
-    // holds the renderer's layer.
+    // Starts a visibility pass: the enabled cameras' frusta are kept, and each renderer is found visible when its
+    // bounds intersect one whose culling mask holds the renderer's layer (tested when first asked).
     static void updateVisibility();
+    static bool isVisible(const Renderer& r);
 
     static const std::vector<Renderer*>& renderers();
     static const std::vector<Light*>& lights();

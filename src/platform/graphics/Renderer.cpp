@@ -20,12 +20,15 @@ void Renderer::onEnable() {
 void Renderer::onDisable() {
     RenderModel::remove(*this);
     state_.visible = false;
+    state_.pass = 0;
 }
 
 Material& Renderer::material() {
     if (materials.empty()) materials.emplace_back();
     return materials.front();
 }
+
+bool Renderer::isVisible() const { return RenderModel::isVisible(*this); }
 
 Bounds Renderer::bounds() const {
     // One walk down from the root: position and the full linear map (rotation and scale of every level).

@@ -8,8 +8,10 @@
 
 namespace rl {
 
-// Base of everything drawn in the world. Visible means its bounds were inside an enabled camera's view at the
-// last visibility pass (the Render phase of the previous frame); a disabled renderer is never visible.
+// Base of everything drawn in the world. Visible means its bounds were inside the view of a camera enabled at the
+// last visibility pass (the Render phase of the previous frame); a disabled renderer is never visible. The frustum
+// test runs when the answer is first asked for after a pass and is kept until the next pass, so renderers nobody
+// asks about cost nothing.
 class Renderer : public Component {
     RL_COMPONENT(Renderer, Component)
 public:
@@ -22,7 +24,7 @@ public:
     Material& material();
     void setMaterial(const Material& m) { material() = m; }
 
-    bool isVisible() const { return state_.visible; }
+    bool isVisible() const;
     // World-space box around the drawn shape.
     Bounds bounds() const;
     // The box in the object's local space.
@@ -32,8 +34,9 @@ private:
     friend class RenderModel;
     // Reset on copy: a clone is not visible until a visibility pass has seen it.
     struct State {
-        bool visible = false;
-        size_t index = 0;  // in the render model's list
+        mutable bool visible = false;
+        mutable unsigned long pass = 0;  // the visibility pass the answer belongs to
+        size_t index = 0;                // in the render model's list
         State() = default;
         State(const State&) {}
         State& operator=(const State&) { return *this; }

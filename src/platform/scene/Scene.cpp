@@ -54,6 +54,13 @@ void Scene::registerObject(GameObject& object) {
 void Scene::registerComponent(Component& component) {
     component.tickIndex_ = static_cast<uint32_t>(ticking_.size());
     ticking_.push_back(&component);
+    const TypeInfo::Ticks& t = component.typeInfo().ticks();
+    const bool has[3] = {t.update, t.lateUpdate, t.fixedUpdate};
+    for (int h = 0; h < 3; ++h)
+        if (has[h]) {
+            component.hookIndex_[h] = static_cast<uint32_t>(hooks_[h].items.size());
+            hooks_[h].items.push_back(&component);
+        }
 }
 
 void Scene::unregisterComponent(Component& component) {
@@ -61,6 +68,20 @@ void Scene::unregisterComponent(Component& component) {
         ticking_[component.tickIndex_] = nullptr;
         ++nullTicking_;
     }
+    for (int h = 0; h < 3; ++h) {
+        uint32_t i = component.hookIndex_[h];
+        if (i < hooks_[h].items.size() && hooks_[h].items[i] == &component) {
+            hooks_[h].items[i] = nullptr;
+            ++hooks_[h].nulls;
+        }
+    }
+}
+
+void Scene::compact(HookList& list, int hook) {
+    if (list.nulls <= 256 || list.nulls * 4 <= list.items.size()) return;
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookIndex_[hook] = static_cast<uint32_t>(i);
+    list.nulls = 0;
 }
 
 size_t Scene::componentCount() const { return ticking_.size() - nullTicking_; }
@@ -70,6 +91,7 @@ void Scene::updateEnabledState(Component& c) {
     bool want = c.isActiveAndEnabled();
     if (want && !c.enabledNotified_) {
         c.enabledNotified_ = true;
+        if (!c.started_) pendingStarts_.emplace_back(&c);
         c.onEnable();
     } else if (!want && c.enabledNotified_) {
         c.enabledNotified_ = false;
@@ -241,6 +263,7 @@ void Scene::flushDestroys(float deltaTime) {
         if (GameObject* o = due.object.get()) destroyNow(*o);
         if (Component* c = due.component.get()) destroyComponentNow(*c);
     }
+    for (int h = 0; h < 3; ++h) compact(hooks_[h], h);
     if (nullTicking_ > 256 && nullTicking_ * 4 > ticking_.size()) {
         ticking_.erase(std::remove(ticking_.begin(), ticking_.end(), nullptr), ticking_.end());
         for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = static_cast<uint32_t>(i);
@@ -255,37 +278,42 @@ void Scene::clear() {
     while (!roots_.empty()) destroyNow(*roots_.back());
     ticking_.clear();
     nullTicking_ = 0;
+    for (auto& list : hooks_) list = HookList{};
+    pendingStarts_.clear();
     objects_.clear();
 }
 
 template <class Hook>
-void Scene::tick(Hook hook) {
-    for (size_t i = 0; i < ticking_.size(); ++i) {
-        Component* c = ticking_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) hook(*c);
+void Scene::tick(int list, Hook hook) {
+    auto& items = hooks_[list].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (c && c->started_ && c->enabledNotified_) hook(*c);
     }
 }
 
 void Scene::runStarts() {
-    for (size_t i = 0; i < ticking_.size(); ++i) {
-        Component* c = ticking_[i];
+    // Index loop: a start may enable more components, which start in this same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].get();
         if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->start();
         }
     }
+    pendingStarts_.clear();
 }
 
 void Scene::fixedUpdate() {
-    tick([](Component& c) { c.fixedUpdate(); });
+    tick(2, [](Component& c) { c.fixedUpdate(); });
 }
 
 void Scene::update() {
     if (slowTickMs_ <= 0) {
-        tick([](Component& c) { c.update(); });
+        tick(0, [](Component& c) { c.update(); });
         return;
     }
-    tick([this](Component& c) {
+    tick(0, [this](Component& c) {
         auto t0 = std::chrono::steady_clock::now();
         c.update();
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -296,7 +324,7 @@ void Scene::update() {
 }
 
 void Scene::lateUpdate() {
-    tick([](Component& c) { c.lateUpdate(); });
+    tick(1, [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::applicationQuit() {

@@ -75,11 +75,19 @@ private:
     std::unique_ptr<GameObject> detach(GameObject& object);
     GameObject* cloneTree(const GameObject& original, Transform* parent);
     template <class Hook>
-    void tick(Hook hook);
+    void tick(int list, Hook hook);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> ticking_;  // creation order; null where destroyed until compacted
     size_t nullTicking_ = 0;
+    // Per hook (update, late, fixed): the components whose class overrides it, in creation order.
+    struct HookList {
+        std::vector<Component*> items;
+        size_t nulls = 0;
+    };
+    HookList hooks_[3];
+    std::vector<Ref<Component>> pendingStarts_;  // enabled since the last start pass and not started yet
+    void compact(HookList& list, int hook);
     std::vector<Ref<GameObject>> objects_;  // creation order, for find-by-tag
     struct PendingDestroy {
         Ref<GameObject> object;
