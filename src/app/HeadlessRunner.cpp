@@ -1,5 +1,9 @@
 #include "app/HeadlessRunner.h"
 
+#include <optional>
+
+#include "app/AutoPlayer.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,9 +34,16 @@ int HeadlessRunner::run() {
         return 1;
     }
     const long frames = framesToRun();
+    std::optional<AutoPlayer> player;
+    if (options_.autoplay) player.emplace(session.engine());
     auto t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < frames && !session.wantsToQuit(); ++i) session.engine().frame(kFrameSeconds);
+    for (long i = 0; i < frames && !session.wantsToQuit(); ++i) {
+        if (player) player->beforeFrame();  // its touches reach this frame
+        session.engine().frame(kFrameSeconds);
+        if (player) player->afterFrame();
+    }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (player) player->finish();
     session.stop();
     double simulated = static_cast<double>(Time::frameCount()) * kFrameSeconds;
     std::printf("headless: %d frames, %.1f s simulated in %.0f ms (%.0fx real time)\n", Time::frameCount(), simulated,

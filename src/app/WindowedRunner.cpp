@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "app/AutoPlayer.h"
 #include "game/GameSession.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
@@ -45,6 +47,8 @@ int WindowedRunner::run() {
         if (onMenuKey) onMenuKey();
     };
     Engine& engine = session.engine();
+    std::optional<AutoPlayer> player;
+    if (options_.autoplay) player.emplace(engine);
     // The session's engine systems turn the queued input into this frame's touches at the frame start.
     const int renderHook = engine.addHook(Engine::Phase::Render, [&client] { client.render(); });
 
@@ -62,7 +66,9 @@ int WindowedRunner::run() {
         const Clock::time_point now = Clock::now();
         const double dt = frames == 0 ? 1.0 / kFallbackFrameRate : std::chrono::duration<double>(now - last).count();
         last = now;
+        if (player) player->beforeFrame();
         engine.frame(dt);
+        if (player) player->afterFrame();
         ++frames;
         drawCalls += client.stats().drawCalls;
         instances += client.stats().instances;
@@ -89,6 +95,7 @@ int WindowedRunner::run() {
         }
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    if (player) player->finish();
     engine.removeHook(renderHook);
     session.stop();
     client.close();

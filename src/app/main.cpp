@@ -7,6 +7,8 @@
 #include "app/PrefsCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedRunner.h"
+#include "game/GameControllerScript.h"
+#include "platform/scene/Scene.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,8 +25,19 @@ int main(int argc, char** argv) {
         case rl::RunCommand::Validate: return rl::ValidateCommand::run(*options);
         case rl::RunCommand::Play: break;
     }
-    if (!options->headless && rl::WindowedRunner::displayAvailable()) {
+    const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
+    // Without a display and without options the game shows itself working: the built-in player plays headless.
+    if (!window && args.empty()) options->autoplay = true;
+    if (window) {
         rl::WindowedRunner runner(*options);
+        runner.onMenuKey = [] {
+            if (rl::Scene* scene = rl::Scene::current())
+                for (rl::GameObject* o : scene->allObjects())
+                    if (auto* controller = o->getComponent<rl::GameControllerScript>()) {
+                        controller->onMenu();
+                        return;
+                    }
+        };
         return runner.run();
     }
     return rl::HeadlessRunner(*options).run();

@@ -11,6 +11,8 @@
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
 #include "ui/ProgressPanelScript.h"
+#include "weapons/CopterScript.h"
+#include "weapons/WeaponController.h"
 
 namespace rl {
 
@@ -118,7 +120,15 @@ void ActControllerScript::startCurrentLevel() {
 void ActControllerScript::deactivateCurrentLevel() {
     GameControllerScript* gc = gameController.get();
     LevelController* level = currentLevelController.get();
-    // Stopping the weapon (common levels) and resetting its projectiles arrive with the weapons.
+    if (gc && level && level->levelType == LevelType::Common) {
+        GameObject* copter = gc->copterObject.get();
+        CopterScript* c = copter ? copter->getComponent<CopterScript>() : nullptr;
+        if (WeaponController* w = c ? c->currentWeapon.get() : nullptr) {
+            w->stopShooting();
+            w->deactivateWeapon();
+            w->resetAllBullets();
+        }
+    }
     if (gc) {
         if (GameObject* o = gc->missionCompleteCanvas.get()) o->setActive(false);
         if (GameObject* o = gc->missionFailedCanvas.get()) o->setActive(false);

@@ -1,5 +1,6 @@
 #include "game/GameControllerScript.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Animator.h"
 #include "platform/graphics/AudioListener.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/locale/LocalDateTime.h"
@@ -20,6 +22,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -40,6 +43,10 @@
 #include "ui/MainMenuCanvasController.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/TutorialCanvasScript.h"
+#include "ui/UnlockPanelController.h"
+#include "weapons/CopterScript.h"
+#include "weapons/SleeveDispencerScript.h"
+#include "weapons/WeaponController.h"
 
 namespace rl {
 
@@ -207,6 +214,18 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onLevelFail", &G::onLevelFail)
         .method("showMissionFailedCanvas", &G::showMissionFailedCanvas)
         .method("onMissionCompleteButton", &G::onMissionCompleteButton)
+        .method("startDeathCopterAnimations", &G::startDeathCopterAnimations)
+        .method("onReplayButton", &G::onReplayButton)
+        .method("onFailedReplayButton", &G::onFailedReplayButton)
+        .method("onMoneyX3Button", &G::onMoneyX3Button)
+        .method("levelMoneyRewardRecieved", &G::levelMoneyRewardRecieved)
+        .method("shakeMainMoney", &G::shakeMainMoney)
+        .method("increaseWeaponUnlockCount", &G::increaseWeaponUnlockCount)
+        .method("updateWeaponUnlockCounter", &G::updateWeaponUnlockCounter)
+        .method("showGlowRings", &G::showGlowRings)
+        .method("onEquipNewWeapon", &G::onEquipNewWeapon)
+        .method("onEquipNewWeaponByReward", &G::onEquipNewWeaponByReward)
+        .method("onEquipNewWeaponFromShop", &G::onEquipNewWeaponFromShop)
         .method("onChangeWeapon", &G::onChangeWeapon)
         .method("unlockAirstrike", &G::unlockAirstrike)
         .method("onEquipNewWeaponByRewardRecieved", &G::onEquipNewWeaponByRewardRecieved)
@@ -242,6 +261,10 @@ void setActive(const Ref<T>& component, bool active) {
 
 void placeAt(Transform& t, const Ref<GameObject>& marker) {
     if (GameObject* m = marker.get()) t.setPositionAndRotation(m->transform().position(), m->transform().rotation());
+}
+
+CopterScript* copterOf(GameObject* copter) {
+    return copter ? copter->getComponent<CopterScript>() : nullptr;
 }
 
 void reportEvent(std::string_view name) {
@@ -402,7 +425,7 @@ void GameControllerScript::activateCurrentAct() {
     if (GameObject* copter = copterObject.get()) {
         copter->transform().setLocalPosition(Vector3::zero());
         copter->transform().setLocalEulerAngles(Vector3::zero());
-        Log::debug("GameControllerScript: stopDeathFX: built with the copter");
+        if (CopterScript* c = copterOf(copter)) c->stopDeathFX();
     }
     setCopterPropellers(copterObject.get(), true, 0.6f);
     if (Camera* cam = startCamera.get()) placeAt(cam->transform(), baseStartCamPosition);
@@ -420,7 +443,13 @@ void GameControllerScript::activateCurrentAct() {
     if (act) act->activateLevel(currentLevelIndex);
     gameState = GameState::LevelActive;
 
-    // Hiding the Gatling's idle shell casings arrives with the weapons.
+    // The Gatling's idle shell casings stay out of the menu view.
+    if (CopterScript* c = copterOf(copterObject.get())) {
+        WeaponController* weapon = c->currentWeapon.get();
+        if (weapon && weapon->weaponType == WeaponType::Gatling)
+            for (const Ref<SleeveDispencerScript>& d : weapon->sleeveDispencers)
+                if (SleeveDispencerScript* dispencer = d.get()) dispencer->hideAllSleeves();
+    }
     LevelController* level = currentLevelController();
     if (level && level->decreaseFog) {
         RenderSettings::fogEndDistance = 75;
@@ -463,9 +492,8 @@ void GameControllerScript::actualiseLinearProgressUI() {
 }
 
 void GameControllerScript::activateWeapon(int, int weaponLevel) {
-    // The copter arms playerMC.currentWeaponIndex at weaponLevel once it exists.
-    Log::debug("GameControllerScript: activateWeapon(level " + std::to_string(weaponLevel) +
-               "): built with the copter");
+    CopterScript* c = copterOf(copterObject.get());
+    if (c && playerMC) c->activateWeapon(playerMC->currentWeaponIndex, weaponLevel);
 }
 
 int GameControllerScript::returnDaysSinceInastall() const {
@@ -507,7 +535,11 @@ void GameControllerScript::assignCopter(int copterIndex, bool) {
         if (rig) copter->transform().setParent(rig);
         copter->transform().setLocalEulerAngles(Vector3::zero());
     }
-    // Engine sounds on for the chosen copter and off for the other arrive with the copter.
+    for (const Ref<GameObject>& c : copters)
+        if (CopterScript* script = copterOf(c.get())) {
+            script->gameController = this;
+            script->switchCopterSound(c.get() == chosen);
+        }
     chosen->transform().setLocalPosition(Vector3::zero());
     setCopterPropellers(chosen, true, -1);
     setCopterGunnerVisible(chosen, true);
@@ -522,19 +554,15 @@ void GameControllerScript::assignCopter(int copterIndex, bool) {
 }
 
 void GameControllerScript::activateCurrentCopter() {
-    setCopterPropellers(copterObject.get(), true, -1);
+    if (CopterScript* c = copterOf(copterObject.get())) c->activateCopter();
 }
 
 void GameControllerScript::setCopterPropellers(GameObject* copter, bool enabled, float speed) {
-    if (!copter) return;
-    Log::debug(std::string("GameControllerScript: propellers ") + (enabled ? "on" : "off") +
-               (speed >= 0 ? " at speed " + std::to_string(speed) : std::string()) + ": built with the copter");
+    if (CopterScript* c = copterOf(copter)) c->setPropellers(enabled, speed);
 }
 
 void GameControllerScript::setCopterGunnerVisible(GameObject* copter, bool visible) {
-    if (!copter) return;
-    Log::debug(std::string("GameControllerScript: gunner ") + (visible ? "shown" : "hidden") +
-               ": built with the copter");
+    if (CopterScript* c = copterOf(copter)) c->setGunnerVisible(visible);
 }
 
 // --- level switches -----------------------------------------------------------------------------------------------
@@ -807,7 +835,9 @@ void GameControllerScript::backViewCameraHelper() {
 
 void GameControllerScript::hideGunner() {
     setCopterGunnerVisible(copterObject.get(), false);
-    // Moving the weapon to its in-level pose (common levels) arrives with the weapons.
+    if (currentLevelType() != LevelType::Common) return;
+    CopterScript* c = copterOf(copterObject.get());
+    if (WeaponController* w = c ? c->currentWeapon.get() : nullptr) w->repositionWeaponForIngame();
 }
 
 void GameControllerScript::onCameraSwitchComplete() {
@@ -1050,15 +1080,223 @@ void GameControllerScript::showMissionFailedCanvas() {
     setActive(missionFailedCanvas, true);
 }
 
+void GameControllerScript::startDeathCopterAnimations() {
+    if (CopterScript* c = copterOf(copterObject.get())) {
+        // The propellers wind down as it falls, the rear one slower.
+        auto spin = [](GameObject* g, float speed) {
+            if (Animator* a = g ? g->getComponent<Animator>() : nullptr) {
+                a->setEnabled(true);
+                a->speed = speed;
+            }
+        };
+        for (const Ref<GameObject>& p : c->mainPropellers)
+            spin(p.get(), 0.3f);
+        spin(c->rearPropeller.get(), 0.2f);
+        c->playDeatsFXs();
+    }
+    if (Camera* cam = mainCamera.get(); cam && copterDestroyCameraPosition) {
+        const Transform& marker = copterDestroyCameraPosition->transform();
+        Tweens::moveTo(cam->transform(), marker.position(), 2)->setEase(Ease::InOutSine);
+        Tweens::rotateTo(cam->transform(), marker.eulerAngles(), 2)->setEase(Ease::OutCubic);
+    }
+    GameObject* copter = copterObject.get();
+    if (!copter || !copterDeathEndPosition) return;
+    Tweens::kill(&copter->transform());
+    Tweens::kill(copter);
+    const Transform& end = copterDeathEndPosition->transform();
+    Sequence* fall = Tweens::sequence();
+    fall->append(Tweens::moveTo(copter->transform(), end.position(), 5)->setEase(Ease::InCubic));
+    fall->join(Tweens::localRotateTo(copter->transform(), end.localEulerAngles(), 5)->setEase(Ease::InCubic));
+    copterDeathSeq = TweenHandle<Sequence>(fall);
+}
+
+void GameControllerScript::onReplayButton() {
+    // No context: the replay video's reward arrives as None and replays.
+    if (AdvManager* ads = advManager.get()) ads->showRewardedOnReplayAd();
+}
+
+void GameControllerScript::onFailedReplayButton() {
+    onTransitionOnReplayLevel();
+}
+
 void GameControllerScript::onMissionCompleteButton() {
     Log::info("Mission complete Button");
     onTransitionOnNextLevel();
 }
 
+void GameControllerScript::countMoneyDisplay(int oldValue, int newValue) {
+    if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->actualiseMainMoneyUI(oldValue, newValue, true, 0);
+}
+
+void GameControllerScript::flashNotReadyLabel(Text* label) {
+    if (!label) return;
+    label->gameObject()->setActive(true);
+    Tweens::kill(label);
+    label->color.a = 200.0f / 255.0f;
+    Sequence* flash = Tweens::sequence();
+    flash->setTarget(label);
+    flash->append(UiTweens::fadeTo(label, 0.75f, 0.01f));
+    flash->append(UiTweens::fadeTo(label, 0, 0.2f));
+}
+
+void GameControllerScript::onMoneyX3Button() {
+    if (AdvManager* ads = advManager.get(); ads && ads->isRewardedVideoAvailable()) {
+        if (Button* b = moneyX3Button.get()) b->interactable = false;
+        currentRewardedAdContext = RewardedAdContext::LevelCompleteX3Money;
+        ads->showRewardedOnX3Money();
+        return;
+    }
+    flashNotReadyLabel(moneyX3AdNotReadyLabel.get());
+    Log::info("RewardedVideoNotReady");
+}
+
+void GameControllerScript::levelMoneyRewardRecieved() {
+    setActive(moneyPanel, false);
+    setActive(moneyContinueButton, false);
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    if (!record->isWeaponOpened(1)) {
+        LevelController* level = currentLevelController();
+        // The level controller shows the panel (it owns the result screen's timeline).
+        const MethodInfo* show = level ? level->typeInfo().findMethod("showWeapon1UnlockPanel") : nullptr;
+        if (show) {
+            show->invoke(*level, 0);
+        } else {
+            // Without the panel the chain must still go on, or the player is stuck on the result screen.
+            Log::error("GameControllerScript: the level controller has no showWeapon1UnlockPanel; going on");
+            onMissionCompleteButton();
+        }
+        return;
+    }
+    const int index = record->returnFreeUnlockIndex();
+    if (index == -1) {
+        onMissionCompleteButton();
+        return;
+    }
+    BaseCanvasController* base = baseCanvasController.get();
+    UnlockPanelController* panel = base && base->unlockPanelController
+                                       ? base->unlockPanelController->getComponent<UnlockPanelController>()
+                                       : nullptr;
+    auto& progress = record->unlocksProgres.unlocksProgressArray;
+    const float oldValue = index < static_cast<int>(progress.size())
+                               ? static_cast<float>(progress[static_cast<size_t>(index)].progress)
+                               : 0.0f;
+    record->increaseUnlockValue(index);
+    const float newValue = index < static_cast<int>(progress.size())
+                               ? static_cast<float>(progress[static_cast<size_t>(index)].progress)
+                               : 0.0f;
+    if (!panel) {
+        Log::error(
+            "GameControllerScript: baseCanvasController.unlockPanelController has no UnlockPanelController; "
+            "going on");
+        onMissionCompleteButton();
+        return;
+    }
+    panel->gameObject()->setActive(true);
+    if (CanvasGroup* group = panel->gameObject()->getComponent<CanvasGroup>()) {
+        group->alpha = 0;
+        UiTweens::fadeTo(group, 1, 0.2f);
+    }
+    const UnlockSO* entry = propsContainer ? propsContainer->unlockAt(index) : nullptr;
+    panel->Init(index, entry, oldValue / 100.0f, newValue / 100.0f);
+}
+
+void GameControllerScript::shakeMainMoney() {
+    MainMenuCanvasController* menu = mainMenuCanvas.get();
+    if (GameObject* bg = menu ? menu->mainMenuMoneyBG.get() : nullptr)
+        Tweens::shakePosition(bg->transform(), 0.5f, 10, 10, 90, false, true);
+}
+
+// --- weapon-slot-1 unlock meter -------------------------------------------------------------------------------
+
+void GameControllerScript::increaseWeaponUnlockCount(int unlockedWeaponIndex) {
+    PlayerMC* record = playerMC.get();
+    if (unlockedWeaponIndex != 1 || !record || !nomenklatura) return;
+    auto& entries = record->weaponsUnlock.weaponsUnlockArray;
+    if (entries.size() < 2) return;
+    entries[1] += nomenklatura->returnWeapon1UnlockLevelIncrease();
+    if (entries[1] < 100) return;  // saved with the next save of the record
+    entries[1] = 200;
+    record->savePrefs();
+    if (GameObject* glow = weaponUnlockBGGlowImage.get()) glow->setActive(true);
+    if (Scheduler* s = scheduler()) s->invoke(this, "showGlowRings", 0.05f);
+}
+
+void GameControllerScript::updateWeaponUnlockCounter(int weaponIndex) {
+    if (weaponImageUnlockCounter > 100) weaponImageUnlockCounter = 100;
+    const float counter = weaponImageUnlockCounter;
+    if (weaponIndex != 1 && weaponIndex != 2) return;
+    if (Text* label = weaponUnlockPercentsLabel.get()) label->text = std::to_string(static_cast<int>(counter)) + "%";
+    if (weaponIndex == 1) {
+        if (Image* image = CannonImage.get()) image->setFillAmount(counter / 100);
+    } else if (Image* image = LaserImage.get()) {
+        UiTweens::fillTo(image, counter / 100, 0.05f);
+    }
+}
+
+void GameControllerScript::showGlowRing(GameObject* ring, float wait, float scaleTime) {
+    if (!ring) return;
+    Transform& t = ring->transform();
+    const Vector3 scale = t.localScale();
+    Tweens::kill(&t);
+    Sequence* grow = Tweens::sequence();
+    grow->append(Tweens::scaleTo(t, Vector3::zero(), 0.01f));
+    grow->appendInterval(wait);
+    Ref<GameObject> keep(ring);
+    grow->appendCallback([keep] {
+        if (GameObject* o = keep.get()) o->setActive(true);
+    });
+    grow->append(Tweens::scaleTo(t, scale, scaleTime)->setEase(Ease::OutBack));
+}
+
+void GameControllerScript::showGlowRings() {
+    showGlowRing(glowAnim1.get(), 0.02f, 0.05f);
+    showGlowRing(glowAnim2.get(), 0.01f, 0.06f);
+}
+
+// --- equip buttons of the weapon-unlock panel ---------------------------------------------------------------------
+
+void GameControllerScript::onEquipNewWeapon() {
+    if (!playerMC) return;
+    playerMC->currentWeaponIndex = 1;
+    activateWeapon(1, playerMC->returnWeaponLevel(1));
+    onMissionCompleteButton();  // the level switch saves the choice
+}
+
+void GameControllerScript::onEquipNewWeaponByReward() {
+    if (AdvManager* ads = advManager.get(); ads && ads->isRewardedVideoAvailable()) {
+        currentRewardedAdContext = RewardedAdContext::UnlockWeaponFromReward;
+        ads->showRewardedOnUnlockWeaponFromReward();
+        return;
+    }
+    flashNotReadyLabel(notReadyAdLabel.get());
+    Log::info("RewardedVideoNotReady");
+}
+
+void GameControllerScript::onEquipNewWeaponFromShop() {
+    if (AdvManager* ads = advManager.get(); ads && ads->isRewardedVideoAvailable()) {
+        currentRewardedAdContext = RewardedAdContext::UnlockWeaponFromShop;
+        ads->showRewardedOnUnlockWeaponFromShop();
+        return;
+    }
+    flashNotReadyLabel(notReadyAdLabel.get());
+}
+
 // --- later features -----------------------------------------------------------------------------------------------
 
 void GameControllerScript::onCopterDestroyed() {
-    Log::debug("onCopterDestroyed: built with the copter's death sequence");
+    if (CopterScript* c = copterOf(copterObject.get())) c->playMainDeathFX();
+    if (Camera* cam = mainCamera.get()) Tweens::shakePosition(cam->transform(), 0.6f, 0.06f, 100, 1, false, true);
+    if (Scheduler* s = scheduler()) {
+        s->invoke(this, "startDeathCopterAnimations", 0.15f);
+        s->invoke(this, "showMissionFailedCanvas", 3);
+    }
+    LevelController* level = currentLevelController();
+    const float spent = level ? Time::time() - level->timeLevelStarted : 0.0f;
+    AnalyticsChannels::reportEvent("level_fail", AnalyticsParams()
+                                                     .add("level", playerMC ? playerMC->overalLevelsCount : 0)
+                                                     .add("reason", "copter_destroyed")
+                                                     .add("time_spent", static_cast<int>(std::floor(spent))));
 }
 
 void GameControllerScript::onChangeWeapon() {
@@ -1094,13 +1332,16 @@ void GameControllerScript::applyTimeScale(float scale) {
 void GameControllerScript::onEquipNewWeaponByRewardRecieved() {
     if (!playerMC) return;
     playerMC->currentWeaponIndex = 2;
+    activateWeapon(2, playerMC->returnWeaponLevel(2));
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
+    onMissionCompleteButton();
 }
 
 void GameControllerScript::onEquipNewWeaponFromShopRecieved() {
     if (!playerMC) return;
     playerMC->currentWeaponIndex = 2;
+    activateWeapon(2, playerMC->returnWeaponLevel(2));
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
 }
@@ -1113,15 +1354,20 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
 
 void GameControllerScript::onMoneyX3RewardRecieved() {
     if (!playerMC) return;
+    const int old = playerMC->money;
     playerMC->money += 3 * levelMoney;
+    countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("level_complete_x3", 3 * levelMoney);
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
+    levelMoneyRewardRecieved();
 }
 
 void GameControllerScript::onAddFreeMoneyRewardRecieved() {
     if (!playerMC || !nomenklatura) return;
+    const int old = playerMC->money;
     playerMC->money += nomenklatura->returnFreeMoneyValue();
+    countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("free_money", nomenklatura->returnFreeMoneyValue());
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
@@ -1139,9 +1385,26 @@ void GameControllerScript::onWeaponUnlock(int index, int price) {
 }
 
 void GameControllerScript::onUseUnlockFromLevel() {
+    BaseCanvasController* base = baseCanvasController.get();
+    const UnlockPanelController* panel = base && base->unlockPanelController
+                                             ? base->unlockPanelController->getComponent<UnlockPanelController>()
+                                             : nullptr;
+    if (panel && playerMC &&
+        (panel->unlockSO.type == UnlockType::Helmet || panel->unlockSO.type == UnlockType::Decal)) {
+        auto& progress = playerMC->unlocksProgres.unlocksProgressArray;
+        if (panel->order >= 0 && panel->order < static_cast<int>(progress.size())) {
+            progress[static_cast<size_t>(panel->order)].progress = 200;
+            // Applying the item to the copters goes through the shop's selection once the shop exists.
+            playerMC->savePrefs();
+        } else {
+            Log::error("GameControllerScript: onUseUnlockFromLevel: the unlock panel offered catalogue position " +
+                       std::to_string(panel->order) + ", outside the record");
+        }
+    }
     applyTimeScale(1);
     currentRewardedAdContext = RewardedAdContext::None;
     currentRewardAdContext_indexValue = -1;
+    onMissionCompleteButton();
 }
 
 void GameControllerScript::onUseUnlockFromShop() {
@@ -1195,9 +1458,17 @@ void GameControllerScript::onAirStrikeRWFail() {
 
 void GameControllerScript::onMoneyContinueButton() {
     if (!playerMC) return;
+    // Paid once per result screen: the button disables itself, and a second press before it hides pays nothing.
+    if (Button* b = moneyContinueButton.get()) {
+        if (!b->interactable) return;
+        b->interactable = false;
+    }
+    const int old = playerMC->money;
     playerMC->money += levelMoney;
+    countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("level_complete", levelMoney);
     playerMC->savePrefs();
+    levelMoneyRewardRecieved();
 }
 
 }  // namespace rl

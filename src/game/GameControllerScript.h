@@ -265,8 +265,28 @@ public:
     // The level failed (a convoy was lost): gameState LevelFail, the failure screen 2 seconds later.
     virtual void onLevelFail();
     void showMissionFailedCanvas();
+    // The copter's fall and the camera's move to the wreck, 0.15 s after the death.
+    void startDeathCopterAnimations();
+    // Failure screen: the replay behind a video (nothing when none is ready) and the plain replay.
+    void onReplayButton();
+    void onFailedReplayButton();
     // Leaves the result screen for the next level.
     void onMissionCompleteButton();
+    // The result screen's x3 button: the video when one is ready, else the flashing not-ready label.
+    void onMoneyX3Button();
+    // After the level money was paid: the weapon-unlock panel, the cosmetic unlock panel or the next level.
+    void levelMoneyRewardRecieved();
+    // A purchase refused for lack of money.
+    void shakeMainMoney();
+
+    // --- weapon-slot-1 unlock meter and the equip buttons of the weapon-unlock panel ---
+    void increaseWeaponUnlockCount(int unlockedWeaponIndex);
+    // The counting tween stored its value in weaponImageUnlockCounter; this caps it and shows it.
+    void updateWeaponUnlockCounter(int weaponIndex);
+    void showGlowRings();
+    void onEquipNewWeapon();
+    void onEquipNewWeaponByReward();
+    void onEquipNewWeaponFromShop();
 
     // --- operations that arrive with later features (weapon-change screen, shop, copter, airstrike) ---
     virtual void onCopterDestroyed();
@@ -308,7 +328,10 @@ private:
     LevelType currentLevelType() const;
     void refreshMainMenuButtons();
     void openFog(LevelType type);
+    // Alpha 200 of 255, then 0.75 over 0.01 s, then 0 over 0.2 s.
     void flashNotReadyLabel(Text* label);
+    void countMoneyDisplay(int oldValue, int newValue);
+    void showGlowRing(GameObject* ring, float wait, float scaleTime);
     void closeTransition(void (GameControllerScript::*then)());
 };
 

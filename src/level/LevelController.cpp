@@ -3,20 +3,38 @@
 #include <cmath>
 #include <string>
 
+#include "actors/PalmScript.h"
+#include "actors/ShowHealthAndDamage.h"
+#include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/CarrierScript.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/TemplateLoader.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 #include "player/PlayerMC.h"
+#include "player/PropsContainer.h"
 #include "services/AnalyticsChannels.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
+#include "ui/DamageValueAnimationController.h"
 #include "ui/ProgressPanelScript.h"
+#include "weapons/CopterScript.h"
+#include "weapons/WeaponController.h"
 
 namespace rl {
 
@@ -60,6 +78,12 @@ void LevelController::describe(TypeBuilder<LevelController>& t) {
         .method("onSpineEditMoveBackward", &LevelController::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &LevelController::onSpineRestartstage)
         .method("hideAirstrikeUI", &LevelController::hideAirstrikeUI)
+        .method("stopShooting", &LevelController::stopShooting)
+        .method("showWeapon1UnlockPanel", &LevelController::showWeapon1UnlockPanel)
+        .method("showWeaponUnlockPanel", &LevelController::showWeaponUnlockPanel)
+        .method("onMissionCompleteUIArived", &LevelController::onMissionCompleteUIArived)
+        .method("hideFocal", &LevelController::hideFocal)
+        .method("showFocal", &LevelController::showFocal)
         .method("startEndLevelVisual", &LevelController::startEndLevelVisual);
 }
 
@@ -346,6 +370,348 @@ void LevelController::setCrosshairActive(bool active) {
     if (GameObject* crosshair = onScreenFocalPoint.get()) crosshair->setActive(active);
 }
 
+// --- aiming and firing ----------------------------------------------------------------------------------------
+
+Vector3 LevelController::focalPosition() const {
+    const GameObject* crosshair = onScreenFocalPoint.get();
+    if (!crosshair) return {};
+    if (const auto* rect = crosshair->getComponent<RectTransform>()) return {rect->position().x, rect->position().y, 0};
+    return crosshair->transform().position();
+}
+
+void LevelController::setFocalPosition(const Vector3& p) {
+    GameObject* crosshair = onScreenFocalPoint.get();
+    if (!crosshair) return;
+    if (auto* rect = crosshair->getComponent<RectTransform>())
+        rect->setPosition({p.x, p.y});
+    else
+        crosshair->transform().setPosition(p);
+}
+
+void LevelController::castThroughFocal(RaycastHit& into) {
+    Camera* cam = mainCamera.get();
+    if (!cam) {
+        into.clear();
+        return;
+    }
+    Physics::raycast(cam->screenPointToRay(focalPosition()), into);
+}
+
+void LevelController::update() {
+    const float dt = Time::deltaTime();
+    if (!isShooting) {
+        noShootTime += dt;
+        if (noShootTime > 2 && levelState != LevelState::Idle) {
+            StageController* stage = currentStageController.get();
+            if (stage && stage->stageShouldEnd) stage->onStageShouldEnd();
+        }
+    }
+
+    if (levelState == LevelState::EndLevel) {
+        if (levelType == LevelType::Common) {
+            if (GameObject* target = endLevelShootObject.get()) Shoot(target->transform().position(), target);
+        }
+        return;
+    }
+
+    const int touches = Input::touchCount();
+    for (int i = 0; i < touches; ++i) {
+        const Touch t = Input::getTouch(i);
+        HandleTouch(t.fingerId, {t.position.x, t.position.y, 0}, t.phase);
+    }
+    if (touches > 0) return;
+    const Vector2 m = Input::mousePosition();
+    const Vector3 mouse{m.x, m.y, 0};
+    if (Input::getMouseButtonDown(0)) HandleTouch(0, mouse, TouchPhase::Began);
+    if (Input::getMouseButton(0)) HandleTouch(0, mouse, TouchPhase::Moved);
+    if (Input::getMouseButtonUp(0)) HandleTouch(0, mouse, TouchPhase::Ended);
+}
+
+void LevelController::aim() {
+    const Vector3 focal = focalPosition();
+    switch (levelType) {
+        case LevelType::Common:
+            weaponRotateGunTo(focal, hitOnScreen.point);
+            break;
+        case LevelType::BackView:
+            copterRotateToShootPoint(focal);
+            break;
+        case LevelType::Boat:
+            shipRotateGunTo(hitOnScreen.point);
+            break;
+    }
+}
+
+void LevelController::HandleTouch(int, const Vector3& touchPosition, TouchPhase touchPhase) {
+    if (levelState != LevelState::Active) return;
+    Camera* cam = mainCamera.get();
+    switch (touchPhase) {
+        case TouchPhase::Began:
+            isShooting = true;
+            if (cam) ray = cam->screenPointToRay(touchPosition);
+            focalTouchDelta = touchPosition - focalPosition();
+            if (!cam || !Physics::raycast(ray, hit) || !hit.gameObject()) return;
+            castThroughFocal(hitOnScreen);
+            moveFocalToNewPos(touchPosition);
+            aim();
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (levelType == LevelType::Boat && shipWeaponIsReady()) {
+                // A ready gun aims where the crosshair stood when the tick began.
+                castThroughFocal(hitOnScreen);
+                moveFocalToNewPos(touchPosition);
+            } else {
+                moveFocalToNewPos(touchPosition);
+                castThroughFocal(hitOnScreen);
+            }
+            aim();
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            focalTouchDelta = Vector3{};
+            stopShooting();
+            break;
+    }
+}
+
+void LevelController::moveFocalToNewPos(const Vector3& screenPos) {
+    const Vector3 d = focalTouchDelta;
+    const Vector3 current = focalPosition();
+    // At a limit the delta is re-taken against the crosshair's position before this move, so moving back inside
+    // moves the crosshair at once.
+    float x = screenPos.x - d.x;
+    if (x >= maxFPX) {
+        focalTouchDelta = screenPos - current;
+        x = maxFPX;
+    }
+    if (x <= minFPX) {
+        focalTouchDelta = screenPos - current;
+        x = minFPX;
+    }
+    float y = screenPos.y - d.y;
+    if (y >= maxFPY) {
+        focalTouchDelta = screenPos - current;
+        y = maxFPY;
+    }
+    if (y <= minFPY) {
+        focalTouchDelta = screenPos - current;
+        y = minFPY;
+    }
+    setFocalPosition({x, y, screenPos.z - d.z});
+}
+
+void LevelController::fixedUpdate() {
+    if (!isShooting) return;
+    Camera* cam = mainCamera.get();
+    if (!cam) return;
+    bool ready = false;
+    if (levelType == LevelType::Boat) {
+        ready = shipWeaponIsReady();
+    } else {
+        const GameControllerScript* gc = gameController.get();
+        ready = weaponIsReady() && !(gc && gc->isAistrikeButtonPressed);
+    }
+    if (!ready) return;
+    ray = cam->screenPointToRay(focalPosition());
+    if (Physics::raycast(ray, hit) && hit.gameObject()) Shoot(hit.point, hit.gameObject());
+}
+
+void LevelController::Shoot(const Vector3& pos, GameObject* _gameObject) {
+    const StageController* stage = currentStageController.get();
+    if (stage && stage->stageState == StageState::Edit) return;
+    noShootTime = 0;
+    isShooting = true;
+    if (tutorShootsCounter < 80) {
+        ++tutorShootsCounter;
+        if (tutorShootsCounter == 80) {
+            if (GameControllerScript* gc = gameController.get()) gc->completeTutorial();
+        }
+    }
+    if (currentStageState == StageState::Edit) return;
+    if (levelType == LevelType::Boat) {
+        shipShoot(pos, _gameObject);
+    } else if (weaponIsReady()) {
+        weaponShoot(pos, _gameObject);
+    }
+}
+
+void LevelController::stopShooting() {
+    isShooting = false;
+    if (levelType == LevelType::Common) weaponStopShooting();
+    StageController* stage = currentStageController.get();
+    if (stage && stage->stageShouldEnd) stage->onStageShouldEnd();
+}
+
+void LevelController::hideFocal() {
+    setCrosshairActive(false);
+}
+
+void LevelController::showFocal() {
+    setCrosshairActive(true);
+}
+
+namespace {
+
+WeaponController* weaponOf(CopterScript* copter) {
+    return copter ? copter->currentWeapon.get() : nullptr;
+}
+
+}  // namespace
+
+bool LevelController::weaponIsReady() {
+    WeaponController* weapon = weaponOf(currentCopterScript.get());
+    return weapon && weapon->isWeaponReady();
+}
+
+void LevelController::weaponShoot(const Vector3& pos, GameObject* target) {
+    if (WeaponController* weapon = weaponOf(currentCopterScript.get())) weapon->Shoot(pos, target);
+}
+
+void LevelController::weaponRotateGunTo(const Vector3& screenPos, const Vector3& hitPos) {
+    if (WeaponController* weapon = weaponOf(currentCopterScript.get())) weapon->rotateGunTo(screenPos, hitPos);
+}
+
+void LevelController::weaponStopShooting() {
+    if (WeaponController* weapon = weaponOf(currentCopterScript.get())) weapon->stopShooting();
+}
+
+void LevelController::copterRotateToShootPoint(const Vector3& screenPos) {
+    if (CopterScript* copter = currentCopterScript.get()) copter->rotateCopterToShootPoint(screenPos);
+}
+
+bool LevelController::shipWeaponIsReady() {
+    return false;
+}
+
+void LevelController::shipShoot(const Vector3&, GameObject*) {}
+
+void LevelController::shipRotateGunTo(const Vector3&) {}
+
+// --- damage -------------------------------------------------------------------------------------------------------
+
+GameObject* LevelController::instantiate(const std::string& path) {
+    if (path.empty()) return nullptr;
+    TemplateLoader loader;
+    LoadResult result = loader.instantiate(gameObject()->scene(), path);
+    if (!result.ok() || !result.root) {
+        Log::warning(objectPath(*gameObject()) + ": LevelController: template \"" + path + "\" did not load");
+        return nullptr;
+    }
+    return result.root;
+}
+
+void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, GameObject* _gameObject) {
+    if (!_gameObject) {
+        Log::debug("applyDamage gameobject = null");
+        return;
+    }
+    const std::string& tag = _gameObject->tag();
+    if (tag == "palm") {
+        if (PalmScript* palm = _gameObject->getComponent<PalmScript>()) palm->affect(Vector3{0, 1, 0}, _damage, 0);
+        return;
+    }
+    if (tag == "thrownObject") {
+        destroyThrownObject(*_gameObject);
+        return;
+    }
+    if (tag == "redman") {
+        if (StageActor* soldier = _gameObject->getComponent<StageActor>()) {
+            const int d = static_cast<int>(std::floor(soldier->returnZoneScaler(_pos) * _damage));
+            soldier->takeDamage(_pos, static_cast<float>(d));
+            if (const ShowHealthAndDamage* show = soldier->damageDisplay(); show && show->showDamageAnim)
+                showDamageNumber(_pos, d, show->damageScaler);
+        }
+    } else if (tag == "building" || tag == "vehicle") {
+        Transform* parent = _gameObject->transform().parent();
+        if (StageActor* prop = parent ? parent->gameObject()->getComponent<StageActor>() : nullptr) {
+            const int d = static_cast<int>(std::floor(prop->returnZoneScaler(_pos) * _damage));
+            prop->takeDamage(_pos, static_cast<float>(d));
+            if (const ShowHealthAndDamage* show = prop->damageDisplay(); show && show->showDamageAnim)
+                showDamageNumber(_pos, d, show->damageScaler);
+        }
+    }
+
+    // The whole level, whatever the stage; a directly hit actor inside the radius is hit again here.
+    for (auto& propObject : destroyableBuildingsObjects) {
+        GameObject* o = propObject.get();
+        StageActor* prop = o ? o->getComponent<StageActor>() : nullptr;
+        if (prop && (o->transform().position() - _pos).magnitude() < _r) prop->takeDamage(_pos, _damage);
+    }
+    for (auto& enemy : enemiesArray) {
+        StageActor* soldier = enemy.get();
+        if (soldier && (soldier->transform().position() - _pos).magnitude() < _r) soldier->takeDamage(_pos, _damage);
+    }
+}
+
+void LevelController::showDamageNumber(const Vector3& pos, int value, float size) {
+    GameControllerScript* gc = gameController.get();
+    const PropsContainer* props = gc ? gc->propsContainer.get() : nullptr;
+    if (!props) return;
+    GameObject* number = instantiate(props->damageValueAnimationController);
+    if (!number) return;
+    number->transform().setParent(&gc->transform(), true);
+    const Vector3 copter = copterObject ? copterObject->transform().position() : Vector3{};
+    number->transform().setPosition(pos + (copter - pos).normalized() * 2);
+    Random& rnd = Random::global();
+    const Vector3 direction{static_cast<float>(rnd.range(-1, 1)), static_cast<float>(rnd.range(1, 3)),
+                            static_cast<float>(rnd.range(-1, 1))};
+    const float lifetime = 1.2f + rnd.range(-0.2f, 0.3f);
+    if (auto* anim = number->getComponent<DamageValueAnimationController>())
+        anim->activate(value, size, direction, lifetime, copter);
+}
+
+void LevelController::explodeObject(const Vector3& pos, float force, float explosionRangeScale) {
+    const float radius = basePropsExplosionRadius * explosionRangeScale;
+    int kills = 0;
+    for (auto& enemy : enemiesArray) {
+        StageActor* soldier = enemy.get();
+        if (soldier && (soldier->transform().position() - pos).magnitude() < radius &&
+            soldier->takeExplosionDamage(pos, force, radius))
+            ++kills;
+    }
+    const StageController* stage = currentStageController.get();
+    if (kills >= 5 && !(stage && stage->stageState == StageState::Airstrike)) showKillLabel(pos, kills);
+}
+
+std::string LevelController::killLabelText(int x) {
+    if (x >= 1500) return {};
+    const char* word = x >= 15 ? "INSANEKILL" : x >= 10 ? "ULTRAKILL" : "MEGAKILL";
+    return "x" + std::to_string(x) + "\n" + word;
+}
+
+void LevelController::showKillLabel(const Vector3& pos, int x) {
+    GameObject* label = instantiate(KillLabelPrefab);
+    if (!label) return;
+    Transform& t = label->transform();
+    t.setPosition(pos);
+    if (Camera* cam = mainCamera.get()) t.setForward(cam->transform().forward());
+    t.setPosition(t.position() + Vector3{0, 5, 0} + Vector3{0, 0, 2});
+    t.setLocalScale(Vector3{});
+    Sequence* seq = Tweens::sequence();
+    seq->append(Tweens::scaleTo(t, Vector3{0.5f, 0.5f, 0.5f}, 0.5f)->setEase(Ease::OutElastic));
+    seq->join(Tweens::moveY(t, t.position().y + 2.5f, 1.25f));
+    seq->append(Tweens::scaleTo(t, Vector3{}, 0.05f)->setEase(Ease::InCubic));
+    Ref<GameObject> owned = label;
+    seq->onComplete([owned] {
+        if (GameObject* o = owned.get()) o->scene().destroy(o);
+    });
+    const std::string text = killLabelText(x);
+    if (text.empty()) return;
+    if (Text* caption = label->getComponentInChildren<Text>(true)) {
+        caption->text = text;
+        if (x >= 15)
+            caption->color = Color{0, 0, 0, 1};
+        else if (x >= 10)
+            caption->color = Color{1, 0, 0, 1};
+    }
+}
+
+void LevelController::enemyKilledOrPropDestroyed(float value) {
+    // The airstrike's fill counter arrives with the airstrike on the game controller.
+    Log::debug("enemyKilledOrPropDestroyed " + std::to_string(value));
+}
+
 // --- rig operations -----------------------------------------------------------------------------------------------
 
 GameObject* LevelController::rig() const {
@@ -435,11 +801,197 @@ void LevelController::hideAirstrikeUI() {
 }
 
 void LevelController::startEndLevelVisual() {
-    Log::debug("startEndLevelVisual: built with the level completion sequence");
+    // Not yet played from here: the built-in player's result-screen handling is being adapted to it.
+    Log::debug("startEndLevelVisual");
+}
+
+void LevelController::playCompletionSequence() {
+    GameControllerScript* gc = gameController.get();
+    Camera* endCam = endLevelCamera.get();
+    if (Camera* cam = mainCamera.get()) cam->gameObject()->setActive(false);
+    if (endCam) {
+        const Vector3 authoredPos = endCam->transform().position();
+        const Quaternion authoredRot = endCam->transform().rotation();
+        endCam->gameObject()->setActive(true);
+        Transform& t = endCam->transform();
+        if (levelType == LevelType::Common) {
+            if (GameObject* r = rig()) t.setPositionAndRotation(r->transform().position(), r->transform().rotation());
+        } else if (levelType == LevelType::BackView) {
+            const StageController* stage = currentStageController.get();
+            Camera* cam = mainCamera.get();
+            if (cam && stage && (stage->stageType == StageType::FlyOver || stage->stageType == StageType::StaticShoot))
+                t.setPositionAndRotation(cam->transform().position(), cam->transform().rotation());
+        }
+        // The ship's camera marks arrive with the ship; other levels return to the authored pose.
+        Tweens::rotateToQuaternion(t, authoredRot, 0.1f)->setEase(Ease::InOutExpo);
+        Tweens::moveTo(t, authoredPos, 0.3f)->setEase(Ease::OutCirc);
+        endCam->depth = 10;
+    }
+
+    Time::setTimeScale(0.1f);
+    Time::setFixedDeltaTime(0.02f * Time::timeScale());
+
+    // The score covers every stage: all soldiers and every prop, whatever counts for a stage's progress.
+    int all = 0, killed = 0;
+    for (int i = 0; i < stageCount(); ++i) {
+        const StageController* stage = stageAt(i);
+        if (!stage) continue;
+        all += stage->redMansOveral() + stage->buildingsOveral();
+        killed += stage->redMansKilled() + stage->buildingsKilled();
+    }
+    const float ratio = static_cast<float>(killed) / static_cast<float>(all);
+    Log::debug("moneyRatio:" + std::to_string(ratio));
+    show3Stars = killed == all;
+    if (!gc) return;
+    // A level without targets (NaN) pays nothing.
+    gc->levelMoney = std::isnan(ratio) ? 0 : static_cast<int>(std::floor(ratio * 100));
+    if (Text* counter = gc->deathCounter.get()) counter->text = std::to_string(killed) + "/" + std::to_string(all);
+
+    if (GameObject* canvas = gc->missionCompleteCanvas.get()) canvas->setActive(true);
+    const PlayerMC* player = gc->playerMC.get();
+    const int levels = player ? player->overalLevelsCount : 0;
+    if (Text* caption = gc->missionCaption.get()) {
+        const ActControllerScript* act = gc->currentActController.get();
+        const bool plain = (act && act->isTutorialAct) || levelType == LevelType::Boat;
+        caption->text = plain ? "MISSION" : "MISSION " + std::to_string(levels - 1);
+    }
+    if (GameObject* panel = gc->moneyPanel.get()) panel->setActive(true);
+    if (Text* value = gc->moneyValue.get()) value->text = std::to_string(gc->levelMoney);
+    Button* moneyContinue = gc->moneyContinueButton.get();
+    Button* x3 = gc->moneyX3Button.get();
+    if (moneyContinue) moneyContinue->gameObject()->setActive(false);
+    if (x3) {
+        x3->interactable = true;
+        x3->gameObject()->setActive(false);
+    }
+    for (GameObject* o : {gc->glowAnim1.get(), gc->glowAnim2.get(), gc->UnlockWeaponPanel.get()})
+        if (o) o->setActive(false);
+    // The title drops in (0.1 s wait, 0.05 s move) before the timeline starts.
+    Ref<LevelController> self = this;
+    Tweens::delayedCall(
+        0.15f,
+        [self] {
+            if (LevelController* l = self.get()) l->onMissionCompleteUIArived();
+        },
+        false);
+}
+
+void LevelController::showWeaponUnlockPanel() {
+    GameControllerScript* gc = gameController.get();
+    GameObject* panel = gc ? gc->UnlockWeaponPanel.get() : nullptr;
+    if (!panel) return;
+    panel->setActive(true);
+    if (auto* group = panel->getComponent<CanvasGroup>()) {
+        group->alpha = 0;
+        UiTweens::fadeTo(group, 1, 0.2f);
+    }
+}
+
+void LevelController::updateWeaponCounterUI(float _value) {
+    GameControllerScript* gc = gameController.get();
+    if (!gc) return;
+    gc->weaponImageUnlockCounter = _value;
+    gc->updateWeaponUnlockCounter(1);
+}
+
+void LevelController::showWeapon1UnlockPanel() {
+    GameControllerScript* gc = gameController.get();
+    PlayerMC* player = gc ? gc->playerMC.get() : nullptr;
+    if (!gc || !player) return;
+    for (Image* img : {gc->CannonImage.get(), gc->CannonImageBG.get()})
+        if (img) img->gameObject()->setActive(true);
+    const int before = player->returnWeaponCurrentUnlockValue(1);
+    if (Text* label = gc->weaponUnlockPercentsLabel.get()) label->text = std::to_string(before) + "%";
+    if (Image* img = gc->CannonImage.get()) img->setFillAmount(static_cast<float>(before) / 100);
+    gc->increaseWeaponUnlockCount(1);
+    const int after = player->returnWeaponCurrentUnlockValue(1);
+
+    const bool unlocked = after == 200;
+    GameObject* nameLabel = gc->cannonNameLabel.get();
+    Button* equip = gc->EquipWeaponButton.get();
+    if (nameLabel) nameLabel->setActive(unlocked);
+    if (equip) equip->gameObject()->setActive(unlocked);
+    const float continueDelay = unlocked ? 0.3f : 0.15f;
+
+    // The meter counts up from the old value once the panel has faded in.
+    Ref<LevelController> self = this;
+    Tweens::delayedCall(
+        0.1f,
+        [self] {
+            if (LevelController* l = self.get()) l->showWeaponUnlockPanel();
+        },
+        false);
+    Tweens::delayedCall(
+        0.2f,
+        [self, before, after] {
+            LevelController* l = self.get();
+            if (!l) return;
+            Tweens::floatTo(static_cast<float>(before), static_cast<float>(after), 0.15f, [self](float v) {
+                if (LevelController* lc = self.get()) lc->updateWeaponCounterUI(v);
+            })->setTarget(l);
+        },
+        false);
+    Log::debug("ContinueButtonShow");
+    Ref<Button> cont = gc->continueButton;
+    if (Button* b = cont.get()) b->transform().setLocalScale(Vector3{});
+    Tweens::delayedCall(
+        continueDelay,
+        [cont] {
+            if (Button* b = cont.get()) Tweens::scaleTo(b->transform(), 1.0f, 0.1f)->setEase(Ease::InElastic);
+        },
+        false);
+}
+
+void LevelController::onMissionCompleteUIArived() {
+    GameControllerScript* gc = gameController.get();
+    if (!gc) return;
+    const PlayerMC* player = gc->playerMC.get();
+    const int levels = player ? player->overalLevelsCount : 0;
+    Ref<Button> x3 = gc->moneyX3Button;
+    Ref<Button> moneyContinue = gc->moneyContinueButton;
+    // Scaled time: the money buttons come at the end of the screen's timeline.
+    if (levels > 1 && x3) {
+        Tweens::delayedCall(
+            0.45f,
+            [x3] {
+                Button* b = x3.get();
+                if (!b) return;
+                b->gameObject()->setActive(true);
+                b->transform().setLocalScale(Vector3{});
+                Tweens::scaleTo(b->transform(), 1.0f, 0.03f);
+            },
+            false);
+    }
+    if (Button* b = moneyContinue.get()) b->interactable = true;
+    Tweens::delayedCall(
+        levels == 1 ? 0.45f : 0.7f,
+        [moneyContinue] {
+            Button* b = moneyContinue.get();
+            if (!b) return;
+            b->gameObject()->setActive(true);
+            Sequence* pop = Tweens::sequence();
+            pop->append(Tweens::scaleTo(b->transform(), 1.0f, 0.2f));
+            pop->append(Tweens::scaleTo(b->transform(), 1.1f, 0.2f)->setEase(Ease::OutBounce));
+        },
+        false);
+    for (Graphic* g : std::initializer_list<Graphic*>{gc->moneyX3AdNotReadyLabel.get(), gc->notReadyAdLabel.get(),
+                                                      gc->CannonImage.get(), gc->CannonImageBG.get(),
+                                                      gc->LaserImage.get(), gc->LaserImageBG.get()})
+        if (g) g->gameObject()->setActive(false);
+    for (GameObject* o : {gc->cannonNameLabel.get(), gc->laserNameLabel.get()})
+        if (o) o->setActive(false);
+    if (Button* b = gc->EquipWeaponRewardButton.get()) b->gameObject()->setActive(false);
+    if (levels == 6) gc->showRateUs();
 }
 
 void LevelController::armCopter() {
-    Log::debug("armCopter: built with the copter and its weapons");
+    GameObject* copterGO = copterObject.get();
+    CopterScript* copter = copterGO ? copterGO->getComponent<CopterScript>() : nullptr;
+    currentCopterScript = copter;
+    if (!copter) return;
+    copter->levelController = this;
+    if (WeaponController* weapon = copter->currentWeapon.get()) weapon->activateWeapon();
+    // The airstrike rockets' reinit arrives with the airstrike.
 }
 
 void LevelController::armShip(int) {
@@ -451,7 +1003,11 @@ void LevelController::placeStartCameraOnShip() {
 }
 
 void LevelController::activateSideRocketsWeapon() {
-    Log::debug("activateSideRocketsWeapon: built with the copter and its weapons");
+    GameObject* copterGO = copterObject.get();
+    CopterScript* copter = copterGO ? copterGO->getComponent<CopterScript>() : nullptr;
+    if (!copter) return;
+    copter->levelController = this;
+    copter->activateSideRocketsWeapon();
 }
 
 void LevelController::destroyThrownObject(GameObject&) {

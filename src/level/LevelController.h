@@ -12,6 +12,7 @@
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
+#include "platform/input/TouchPhase.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/Ray.h"
@@ -23,6 +24,7 @@ namespace rl {
 
 class Camera;
 class CarrierScript;
+class CopterScript;
 class GameControllerScript;
 class ProgressPanelScript;
 class StageActor;
@@ -37,10 +39,10 @@ public:
     static constexpr float maxFPYFraction = 0.83f;
     static constexpr float minFPYFraction = 0.05f;
 
-    Ref<GameControllerScript> gameController;  // set by the act before enableLevel
-    Ref<GameObject> copterObject;              // the game controller's copter; set by the act before enableLevel
-    // currentCopterScript (the copter component of copterObject) arrives with the copter.
-    Ref<GameObject> destroyableBuildingsObject;                // template: its direct children are the level's props
+    Ref<GameControllerScript> gameController;    // set by the act before enableLevel
+    Ref<GameObject> copterObject;                // the game controller's copter; set by the act before enableLevel
+    Ref<CopterScript> currentCopterScript;       // the copter component of copterObject (enableLevel)
+    Ref<GameObject> destroyableBuildingsObject;  // template: its direct children are the level's props
     std::vector<Ref<GameObject>> destroyableBuildingsObjects;  // those children, in child order (creation)
     std::vector<Ref<StageActor>> enemiesArray;                 // every red soldier ("redman") of the level (creation)
     std::vector<Ref<GameObject>> alliesArray;  // every allied soldier ("blueman") of the level (creation)
@@ -85,6 +87,19 @@ public:
     void awake() override;
     // Takes the game controller's main camera and hides it until the launch shows it.
     void start() override;
+    // The no-shoot timer, the end-level fire and the input.
+    void update() override;
+    // The fire: a ray through the crosshair on every physics tick while a finger is down.
+    void fixedUpdate() override;
+
+    // Aiming and firing. Positions are screen pixels (z = 0 for touches); the finger id is not used.
+    void HandleTouch(int touchFingerId, const Vector3& touchPosition, TouchPhase touchPhase);
+    void moveFocalToNewPos(const Vector3& screenPos);
+    void Shoot(const Vector3& pos, GameObject* _gameObject);
+    void stopShooting();
+    void hideFocal();
+    void showFocal();
+    Vector3 focalPosition() const;  // the crosshair's screen position
 
     void enableLevel();
     void startLevel();
@@ -120,12 +135,42 @@ public:
     // Stage progress shown on the stage panel (0..1 for the current stage).
     void updateStageProgressUI(float progress);
 
+    // The damage routine: a direct hit on what the tag of the hit object says it is, then area damage to every
+    // prop and red soldier of the level strictly within _r. A null object is logged and ignored.
+    virtual void applyDamage(float _damage, const Vector3& _pos, float _r, GameObject* _gameObject);
+    // A prop blew up: soldiers within the base radius times the scale take `force`; five kills or more show a label.
+    void explodeObject(const Vector3& pos, float force, float explosionRangeScale);
+    void showKillLabel(const Vector3& pos, int x);
+    // The multi-kill label's text and colour for x kills; no text means the template's own (1500 and more).
+    static std::string killLabelText(int x);
+    void enemyKilledOrPropDestroyed(float value);
+
     // Airstrike controls and the end-of-level sequence; they arrive with those features.
     virtual void activateAirstrikeUI(bool animated, float delay);
     virtual void hideAirstrikeUI();
     virtual void startEndLevelVisual();
+    // The end of the level: the end-level camera, slow motion, the score and the mission-complete screen's money
+    // buttons. startEndLevelVisual is to call it once the built-in player handles the result screen.
+    void playCompletionSequence();
+    // The money buttons and the clean-up of the result screen at the end of the title's drop.
+    void onMissionCompleteUIArived();
+    // After the money is paid while weapon slot 1 is locked: its unlock meter advances by one level's worth.
+    void showWeapon1UnlockPanel();
+    void showWeaponUnlockPanel();
+    void updateWeaponCounterUI(float _value);
 
 protected:
+    // The copter's current weapon, the copter and the ship's gun as the fire uses them (tests replace them).
+    // Without a copter or weapon the weapon is never ready; the ship's gun arrives with the ship.
+    virtual bool weaponIsReady();
+    virtual void weaponShoot(const Vector3& pos, GameObject* target);
+    virtual void weaponRotateGunTo(const Vector3& screenPos, const Vector3& hitPos);
+    virtual void weaponStopShooting();
+    virtual void copterRotateToShootPoint(const Vector3& screenPos);
+    virtual bool shipWeaponIsReady();
+    virtual void shipShoot(const Vector3& pos, GameObject* target);
+    virtual void shipRotateGunTo(const Vector3& hitPos);
+
     // Calls into the copter, its weapons and the coast guard ship, which arrive with those features.
     virtual void armCopter();                           // the copter's level, weapon and airstrike rockets
     virtual void armShip(int weaponLevel);              // the ship's controllers and its gun at this level
@@ -135,6 +180,11 @@ protected:
 
 private:
     GameObject* rig() const;
+    void setFocalPosition(const Vector3& p);
+    void castThroughFocal(RaycastHit& into);
+    void aim();
+    void showDamageNumber(const Vector3& pos, int value, float size);
+    GameObject* instantiate(const std::string& path);
     void setCrosshairActive(bool active);
     void removeThrownObjects();
     void wireStage(GameObject& stageObject);

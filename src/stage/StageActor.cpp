@@ -2,6 +2,7 @@
 
 #include "level/LevelController.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 
 namespace rl {
 
@@ -13,6 +14,24 @@ void StageActor::describe(TypeBuilder<StageActor>& t) {
 
 void StageActor::activateIfNeeded(Transform&) {
     Log::debug("activateIfNeeded: built with soldiers and props");
+}
+
+GameObject* StageActor::objectiveBody() {
+    return gameObject();
+}
+
+float StageActor::returnZoneScaler(const Vector3&) const {
+    return 1;
+}
+
+void StageActor::takeDamage(const Vector3&, float) {}
+
+bool StageActor::takeExplosionDamage(const Vector3&, float, float) {
+    return false;
+}
+
+void StageActor::killBlueMan(const Vector3&) {
+    Log::debug("killBlueMan: built with soldiers");
 }
 
 }  // namespace rl

@@ -1,19 +1,28 @@
 #include "stage/StageController.h"
 
 #include <algorithm>
+#include <cassert>
+#include <limits>
 #include <string>
 
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/TemplateLoader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/math/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/spline/Spline.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiTweens.h"
 #include "stage/StageActor.h"
+#include "weapons/CopterScript.h"
 
 namespace rl {
 
@@ -48,6 +57,11 @@ void StageController::describe(TypeBuilder<StageController>& t) {
         .method("onCopterDestroyed", &StageController::onCopterDestroyed)
         .method("onConvoyObjectFail", &StageController::onConvoyObjectFail)
         .method("onStageShouldEnd", &StageController::onStageShouldEnd)
+        .method("EndStageAfterTime", &StageController::EndStageAfterTime)
+        .method("startAirStrike", &StageController::startAirStrike)
+        .method("endAirstrike", &StageController::endAirstrike)
+        .method("activateEndStageAllyAction", &StageController::activateEndStageAllyAction)
+        .method("killBlueMan", &StageController::killBlueMan)
         .method("showHelperCanvas", &StageController::showHelperCanvas)
         .method("hideHelperCanvas", &StageController::hideHelperCanvas);
 }
@@ -438,27 +452,233 @@ bool StageController::splinesReady() const {
 // --- later features -------------------------------------------------------------------------------------------------
 
 void StageController::onCopterDestroyed() {
-    Log::debug("onCopterDestroyed: built with the stage objectives");
+    stageState = StageState::CopterDestroyed;
 }
 
 void StageController::onConvoyObjectFail() {
-    Log::debug("onConvoyObjectFail: built with the stage objectives");
+    if (LevelController* level = levelController.get()) level->onConvoyFail();
+    stageState = StageState::ConvoyFail;
 }
 
-void StageController::onStageShouldEnd() {
-    Log::debug("onStageShouldEnd: built with the stage objectives");
+void StageController::startAirStrike() {
+    stageState = StageState::Airstrike;
 }
 
-void StageController::showHelperCanvas() {
-    Log::debug("showHelperCanvas: built with the stage objectives");
+void StageController::endAirstrike() {
+    setStagestate(StageState::Active);
 }
 
-void StageController::hideHelperCanvas() {
-    Log::debug("hideHelperCanvas: built with the stage objectives");
+// --- objectives -------------------------------------------------------------------------------------------------
+
+int StageController::redMansKilled() const {
+    int killed = 0;
+    for (const auto& r : redManEnemies)
+        if (const StageActor* a = r.get(); a && !a->objectiveAlive()) ++killed;
+    return killed;
+}
+
+int StageController::buildingsKilled() const {
+    int killed = 0;
+    for (const auto& p : destroyableProps)
+        if (const StageActor* a = p.get(); a && !a->objectiveAlive()) ++killed;
+    return killed;
+}
+
+float StageController::redManKilledRatio() const {
+    const float ratio = static_cast<float>(redMansKilled()) / static_cast<float>(redMansOveral());
+    // NaN for a stage without soldiers fails the comparison and stays NaN, as the ratio rule expects.
+    return ratio < 0.001f ? 0.001f : ratio;
+}
+
+bool StageController::isStageCompleted() {
+    if (stageType == StageType::FlyOver) return false;
+    if (stageType == StageType::Convoy) {
+        // Vehicles answer isObjectSafe once convoys exist; until then an empty list is the only complete convoy.
+        return convoyObjects.empty();
+    }
+    if (shipIsMoving()) return false;
+    if (stageState != StageState::Active && stageState != StageState::EndLoop) return false;
+
+    int killedRed = 0;
+    for (const auto& r : redManEnemies) {
+        const StageActor* a = r.get();
+        if (!a) continue;
+        if (!a->objectiveAlive())
+            ++killedRed;
+        else if (a->objectiveMustBeDestroyed())
+            return false;
+    }
+    int counted = 0;
+    for (const auto& p : destroyableProps) {
+        const StageActor* a = p.get();
+        if (!a) continue;
+        if (a->objectiveCounted()) ++counted;
+        if (a->objectiveAlive() && a->objectiveMustBeDestroyed()) return false;
+    }
+    int killedProps = 0;
+    bool endsByProp = false;
+    for (const auto& p : destroyableProps) {
+        const StageActor* a = p.get();
+        if (!a || a->objectiveAlive()) continue;
+        if (a->objectiveCounted()) ++killedProps;
+        if (a->objectiveEndsStageWhenDestroyed()) endsByProp = true;
+    }
+    if (endsByProp) return true;
+
+    // Float divisions on purpose: 0/0 is NaN and fails every rule below.
+    const float progress = static_cast<float>(killedRed + killedProps) /
+                           static_cast<float>(static_cast<int>(redManEnemies.size()) + counted);
+    const float redRatio = static_cast<float>(killedRed) / static_cast<float>(redManEnemies.size());
+    const float propRatio = static_cast<float>(killedProps) / static_cast<float>(counted);
+    if (LevelController* level = levelController.get()) level->updateStageProgressUI(progress);
+    if (progress > 0.99f && stageEndByFullDestroyCount == 0) stageEndByFullDestroyCount = 3;
+    if (redRatio > 0.8f && propRatio > 0.7f && stageState == StageState::EndLoop) return true;
+    if (progress > 0.92f && stageState == StageState::Active) return true;
+    return false;
 }
 
 void StageController::updateObjectives() {
-    Log::debug("updateObjectives: built with the stage objectives");
+    const float dt = Time::deltaTime();
+    timeToCheck -= dt;
+    if (timeToCheck <= 0 && stageState != StageState::WaitingToComplete) {
+        timeToCheck = 1;
+        if (isStageCompleted()) {
+            if (!stageShouldEnd) activateEndStageAllyAction();
+            stageShouldEnd = true;
+        }
+    }
+
+    if (stageEndByFullDestroyCount > 0 && stageState != StageState::Finished) {
+        stageEndByFullDestroyCount -= dt;
+        if (stageEndByFullDestroyCount < 0) onStageShouldEnd();
+    }
+
+    if (stageType == StageType::AllySupport) {
+        if (stageState == StageState::Finished) return;
+        if (currentBlueManKillTimer > 0) {
+            currentBlueManKillTimer -= dt;
+            if (currentBlueManKillTimer <= 0) {
+                const float r = redManKilledRatio();
+                const float l = lastRedManKilledRatio;
+                if ((r - l) / (1 - l) < 0.5f) killBlueMan();
+                lastRedManKilledRatio = redManKilledRatio();
+                currentBlueManKillTimer = Random::global().range(1.0f, 3.0f);
+            }
+        }
+    }
+    // Convoy wear arrives with the convoy vehicles.
+}
+
+void StageController::onStageShouldEnd() {
+    LevelController* level = levelController.get();
+    if (level && level->levelState == LevelState::EndLevel) return;
+    if (stageState == StageState::WaitingToComplete) return;
+    stageEndByFullDestroyCount = std::numeric_limits<float>::max();
+    stageState = StageState::WaitingToComplete;
+    if (Engine* engine = Engine::current())
+        engine->scheduler().invoke(this, "EndStageAfterTime", levelType() == LevelType::Boat ? 0.1f : 1.0f);
+}
+
+void StageController::EndStageAfterTime() {
+    if (stageState == StageState::Airstrike) {
+        if (Engine* engine = Engine::current()) engine->scheduler().invoke(this, "EndStageAfterTime", 3);
+        return;
+    }
+    if (LevelController* level = levelController.get()) level->stageEnded();
+}
+
+void StageController::activateEndStageAllyAction() {
+    Log::debug("activateEndStageAllyAction");
+    for (auto& ally : blueManAllies)
+        if (StageActor* a = ally.get()) a->activateEndStageRun();
+}
+
+// --- targets ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+GameObject* pick(std::vector<Ref<StageActor>>& list) {
+    assert(!list.empty());
+    StageActor* a = list[static_cast<size_t>(Random::global().range(0, static_cast<int>(list.size())))].get();
+    return a ? a->gameObject() : nullptr;
+}
+
+bool bodyVisible(GameObject* body) {
+    if (!body) return false;
+    const Renderer* renderer = body->getComponent<Renderer>();
+    return renderer && renderer->isVisible();
+}
+
+}  // namespace
+
+GameObject* StageController::getRandomEnemy() {
+    return pick(redManEnemies);
+}
+
+GameObject* StageController::getRandomVisibleEnemy() {
+    if (redManEnemies.empty()) return nullptr;
+    GameObject* body = nullptr;
+    for (int draw = 0; draw < 5; ++draw) {
+        StageActor* a =
+            redManEnemies[static_cast<size_t>(Random::global().range(0, static_cast<int>(redManEnemies.size())))].get();
+        body = a ? a->objectiveBody() : nullptr;
+        if (bodyVisible(body)) return body;
+    }
+    return pick(redManEnemies);
+}
+
+GameObject* StageController::returnRandomDestructableBuilding() {
+    Log::debug("returnRandomDestructableBuilding");
+    return pick(destroyableProps);
+}
+
+GameObject* StageController::getRandomBlueMan() {
+    if (blueManAllies.empty()) return nullptr;
+    return pick(blueManAllies);
+}
+
+void StageController::killBlueMan() {
+    GameObject* allyObject = getRandomBlueMan();
+    StageActor* ally = allyObject ? allyObject->getComponent<StageActor>() : nullptr;
+    if (!ally || !ally->objectiveAlive()) return;
+    const Vector3 position = allyObject->transform().position();
+    ally->killBlueMan(position);
+
+    LevelController* level = levelController.get();
+    if (!level || level->blueManKillLabel.empty()) return;
+    TemplateLoader loader;
+    LoadResult result = loader.instantiate(gameObject()->scene(), level->blueManKillLabel);
+    if (!result.ok() || !result.root) {
+        Log::warning(name() + ": StageController: blueManKillLabel \"" + level->blueManKillLabel + "\" did not load");
+        return;
+    }
+    Transform& label = result.root->transform();
+    label.setPosition(position + Vector3{0, 2, 0});
+    if (GameObject* copter = level->copterObject.get()) label.setForward(-copter->transform().position());
+}
+
+// --- hint panel ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+Tween* movePanel(GameObject& panel, const Vector3& to, float duration) {
+    if (auto* rect = panel.getComponent<RectTransform>()) return UiTweens::positionTo(rect, {to.x, to.y}, duration);
+    return Tweens::moveTo(panel.transform(), to, duration);
+}
+
+}  // namespace
+
+void StageController::showHelperCanvas() {
+    if (GameObject* panel = helperCanvas.get())
+        movePanel(*panel, baseHelperCanvasPosition, 0.75f)->setEase(Ease::OutBack);
+}
+
+void StageController::hideHelperCanvas() {
+    GameObject* panel = helperCanvas.get();
+    if (!panel) return;
+    // Unscaled: the hint leaves at normal speed during slow motion.
+    const Vector3 off = baseHelperCanvasPosition + Vector3{static_cast<float>(Screen::width()), 0, 0};
+    movePanel(*panel, off, 1)->setEase(Ease::Linear)->setUpdateUnscaled(true);
 }
 
 void StageController::shipShowHandsHideBlueMan() {
@@ -473,8 +693,11 @@ void StageController::shipStartMovingIfMoving() {
     Log::debug("startMoving: built with the coast guard ship");
 }
 
-void StageController::rotateCopterToShootPoint(const Vector3&) {
-    Log::debug("rotateCopterToShootPoint: built with the copter");
+void StageController::rotateCopterToShootPoint(const Vector3& screenPoint) {
+    LevelController* level = levelController.get();
+    GameObject* copterGO = level ? level->copterObject.get() : nullptr;
+    if (CopterScript* copter = copterGO ? copterGO->getComponent<CopterScript>() : nullptr)
+        copter->rotateCopterToShootPoint(screenPoint);
 }
 
 void StageController::activateConvoyObject(GameObject&) {

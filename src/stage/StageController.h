@@ -79,7 +79,27 @@ public:
     void onSplineMinus();
     void setDSValue(float _value);
 
-    // Objectives, hint panel and loss reactions; they arrive with the stage objectives.
+    // Objectives: the check by stage type, the counts the copter and the progress bar read, the end of the stage.
+    bool isStageCompleted();
+    int redMansKilled() const;
+    int redMansOveral() const { return static_cast<int>(redManEnemies.size()); }
+    int buildingsKilled() const;
+    int buildingsOveral() const { return static_cast<int>(destroyableProps.size()); }
+    float redManKilledRatio() const;  // never below 0.001
+    void EndStageAfterTime();         // the delayed end, by its own name
+    void startAirStrike();
+    void endAirstrike();
+    void activateEndStageAllyAction();
+    // Target queries: soldiers and props are drawn alike alive or dead. The first two and the last need a
+    // non-empty list (a programmer's mistake otherwise); getRandomBlueMan answers null for none.
+    GameObject* getRandomEnemy();
+    GameObject* getRandomVisibleEnemy();
+    GameObject* returnRandomDestructableBuilding();
+    GameObject* getRandomBlueMan();
+    // The ally-support penalty: one living ally dies.
+    void killBlueMan();
+
+    // Loss reactions and the hint panel.
     virtual void onCopterDestroyed();
     virtual void onConvoyObjectFail();
     virtual void onStageShouldEnd();
@@ -90,7 +110,8 @@ protected:
     // Calls into the coast guard ship, the copter and convoy vehicles, which arrive with those features.
     virtual void shipShowHandsHideBlueMan();
     virtual void shipUpdateCamPosition();
-    virtual void shipStartMovingIfMoving();  // only a ship whose boatType is Moving starts
+    virtual void shipStartMovingIfMoving();              // only a ship whose boatType is Moving starts
+    virtual bool shipIsMoving() const { return false; }  // a boat level's ship whose boatType is Moving
     virtual void rotateCopterToShootPoint(const Vector3& screenPoint);
     virtual void activateConvoyObject(GameObject& vehicle);
 

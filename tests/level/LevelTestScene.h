@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/ShowHealthAndDamage.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -22,16 +23,71 @@
 
 namespace rl::test::levels {
 
-// A soldier or prop that counts how often its stage woke it.
+// A soldier, ally or prop that counts how often its stage woke it, with the objective flags set by hand.
 class StageTestActor : public StageActor {
     RL_COMPONENT(StageTestActor, StageActor)
 public:
     int wakes = 0;
     Transform* wokenWith = nullptr;
+    bool alive = true;
+    bool mustDestroy = false;
+    bool counted = true;
+    bool endsStage = false;
+    int endRuns = 0;
+    int deaths = 0;
+    float zone = 1;           // the zone scaler it answers
+    float health = 100;       // explosions kill at 0
+    std::vector<float> hits;  // every damage taken, direct or area
+    ShowHealthAndDamage* display = nullptr;
     void activateIfNeeded(Transform& levelTransform) override {
         ++wakes;
         wokenWith = &levelTransform;
     }
+    bool objectiveAlive() const override { return alive; }
+    bool objectiveMustBeDestroyed() const override { return mustDestroy; }
+    bool objectiveCounted() const override { return counted; }
+    bool objectiveEndsStageWhenDestroyed() const override { return endsStage; }
+    void activateEndStageRun() override { ++endRuns; }
+    float returnZoneScaler(const Vector3&) const override { return zone; }
+    void takeDamage(const Vector3&, float damage) override { hits.push_back(damage); }
+    bool takeExplosionDamage(const Vector3&, float damage, float) override {
+        hits.push_back(damage);
+        if (!alive) return false;
+        health -= damage;
+        if (health > 0) return false;
+        alive = false;
+        return true;
+    }
+    ShowHealthAndDamage* damageDisplay() override { return display; }
+    void killBlueMan(const Vector3&) override {
+        ++deaths;
+        alive = false;
+    }
+};
+
+// A level whose weapon, copter and ship are recorders: a ready flag and the calls the fire made.
+class FiringTestLevel : public LevelController {
+    RL_COMPONENT(FiringTestLevel, LevelController)
+public:
+    struct Shot {
+        Vector3 pos;
+        GameObject* target;
+    };
+    bool ready = true;
+    std::vector<Shot> shots;
+    std::vector<Vector3> gunAims;  // hit points the gun (or the ship's gun) was turned to
+    std::vector<Vector3> copterTurns;
+    int weaponStops = 0;
+
+protected:
+    bool weaponIsReady() override { return ready; }
+    void weaponShoot(const Vector3& pos, GameObject* target) override { shots.push_back({pos, target}); }
+    void weaponRotateGunTo(const Vector3&, const Vector3& hitPos) override { gunAims.push_back(hitPos); }
+    void weaponStopShooting() override { ++weaponStops; }
+    void copterRotateToShootPoint(const Vector3& screenPos) override { copterTurns.push_back(screenPos); }
+    bool shipWeaponIsReady() override { return ready; }
+    void shipShoot(const Vector3& pos, GameObject* target) override { shots.push_back({pos, target}); }
+    void shipRotateGunTo(const Vector3& hitPos) override { gunAims.push_back(hitPos); }
 };
 
 // The game controller with its outcome calls counted instead of played.
@@ -102,6 +158,15 @@ inline std::string levelJson(const std::string& levelType, const std::vector<Sta
            extraChildren + "]}";
 }
 
+// The same template with the recording level controller on its root.
+inline std::string firingLevelJson(const std::string& levelType, const std::vector<StageLayout>& stages,
+                                   const std::string& extraFields = "", const std::string& extraChildren = "") {
+    std::string json = levelJson(levelType, stages, extraFields, "", extraChildren);
+    const std::string from = R"("type": "LevelController")";
+    json.replace(json.find(from), from.size(), R"("type": "FiringTestLevel")");
+    return json;
+}
+
 class LevelScene {
 public:
     static constexpr double frameSeconds = 1.0 / 60.0;
@@ -117,6 +182,7 @@ public:
     Camera* mainCamera = nullptr;
     Camera* startCamera = nullptr;
     LevelController* level = nullptr;
+    FiringTestLevel* firing = nullptr;  // the level when its template asked for FiringTestLevel
     GameObject* levelObject = nullptr;
 
     explicit LevelScene(int screenWidth = 1080, int screenHeight = 1920) : systems(engine, screenWidth, screenHeight) {
@@ -141,6 +207,11 @@ public:
         game->KillLabelPrefab = "prefabs/kill_label";
     }
 
+    // The scene goes before the systems it registered with (colliders leave the physics world).
+    ~LevelScene() { scene.clear(); }
+    LevelScene(const LevelScene&) = delete;
+    LevelScene& operator=(const LevelScene&) = delete;
+
     // Instantiates the template and hands it over as the act does; false (with the problems in `problems`) when
     // the template does not load.
     bool load(const std::string& json, bool enable = true) {
@@ -158,6 +229,7 @@ public:
         }
         levelObject = result.root;
         level = levelObject->getComponent<LevelController>();
+        firing = levelObject->getComponent<FiringTestLevel>();
         if (!level) return false;
         level->gameController = game;
         level->onScreenFocalPoint = crosshair;

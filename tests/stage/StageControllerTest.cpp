@@ -290,9 +290,9 @@ TEST_F(StageTravel, AfterTheLastFlyOverTheRigGlidesOnAlongItsPath) {
     ASSERT_TRUE(s.runUntil([&] { return s.level->levelState == LevelState::EndLevel; }, 10));
     const Vector3 before = s.rig->transform().position();
     s.frames(60);
-    // The path runs along +X: D = (119.x - 1) - (119.x - 5) = 4 m along +X, times dS 30 per second.
+    // The path runs along +X: D = (119.x - 1) - (119.x - 5) = 4 m along +X, times dS 30 per scaled second.
     const Vector3 moved = s.rig->transform().position() - before;
-    EXPECT_NEAR(moved.x, 4 * 30, 0.5);
+    EXPECT_NEAR(moved.x, 4 * 30 * Time::timeScale(), 0.5);
     EXPECT_NEAR(moved.y, 0, 1e-3);
     EXPECT_NEAR(s.rig->transform().eulerAngles().y, 180, 0.5);
 }

@@ -1,0 +1,356 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+#include "game/ActControllerScript.h"
+#include "game/GameControllerScript.h"
+#include "level/LevelController.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/AdOverlay.h"
+#include "platform/services/ServiceHub.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiEventSystem.h"
+#include "player/PlayerMC.h"
+#include "stage/StageActor.h"
+#include "stage/StageController.h"
+
+namespace rl {
+
+namespace {
+constexpr int kRefreshFrames = 120;
+
+bool calls(const Button& button, const char* method) {
+    for (const auto& call : button.onClick.persistentCalls)
+        if (call.method == method) return true;
+    return false;
+}
+
+bool isPlacement(StageActor& actor) {
+    // A plain StageActor only marks where an actor will stand: it never dies, so shooting it is pointless.
+    return &actor.typeInfo() == &StageActor::staticType();
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(std::move(sink)) {
+    for (GameObject* o : engine_.scene().allObjects())
+        if (auto* c = o->getComponent<GameControllerScript>()) controller_ = c;
+    assert(controller_ && "AutoPlayer needs the started main scene");
+    refreshButtons();
+}
+
+void AutoPlayer::refreshButtons() {
+    framesSinceRefresh_ = 0;
+    buttons_.clear();
+    for (GameObject* o : engine_.scene().allObjects()) {
+        auto* b = o->getComponent<Button>();
+        if (!b) continue;
+        int rank = std::numeric_limits<int>::max();
+        for (const auto& call : b->onClick.persistentCalls) {
+            if (call.method == airstrikeMethod) rank = -1;
+            for (int i = 0; i < static_cast<int>(std::size(continueMethods)); ++i)
+                if (call.method == continueMethods[i] && i < rank) rank = i;
+        }
+        if (rank != std::numeric_limits<int>::max()) buttons_.push_back({b, rank});
+    }
+}
+
+Button* AutoPlayer::continueButton() const {
+    Button* best = nullptr;
+    int bestRank = std::numeric_limits<int>::max();
+    Vector2 p;
+    for (const ButtonEntry& e : buttons_) {
+        Button* b = e.button.get();
+        if (!b || e.rank < 0 || e.rank >= bestRank) continue;
+        if (!b->gameObject()->activeInHierarchy() || !b->interactable) continue;
+        if (!UiEventSystem::current() || !UiEventSystem::current()->clickPointOf(*b->gameObject(), p)) continue;
+        best = b;
+        bestRank = e.rank;
+    }
+    return best;
+}
+
+Button* AutoPlayer::activeButtonCalling(const char* method) const {
+    for (const ButtonEntry& e : buttons_) {
+        Button* b = e.button.get();
+        if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable) continue;
+        for (const auto& call : b->onClick.persistentCalls)
+            if (call.method == method) return b;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::tap(Button& button) {
+    Vector2 p;
+    if (!UiEventSystem::current() || !UiEventSystem::current()->clickPointOf(*button.gameObject(), p)) return false;
+    // Down and up queued together still show as two frames: began in this one, ended in the next.
+    Input::state().touchDown(tapFinger, p);
+    Input::state().touchUp(tapFinger, p);
+    tapCooldown_ = tapCooldownFrames;
+    for (const auto& call : button.onClick.persistentCalls) {
+        lastTapped_ = call.method;
+        break;
+    }
+    situation_ = Situation::Tapping;
+    return true;
+}
+
+void AutoPlayer::liftAim() {
+    if (!aimDown_) return;
+    Input::state().touchUp(aimFinger, aimPosition_);
+    aimDown_ = false;
+    framesWithoutTarget_ = 0;
+}
+
+void AutoPlayer::beforeFrame() {
+    situation_ = Situation::Idle;
+    if (tapCooldown_ > 0) --tapCooldown_;
+    ++framesSinceRefresh_;
+
+    // A video plays by itself to its end; hands off the screen meanwhile.
+    if (ServiceHub* hub = ServiceHub::current(); hub && hub->adOverlay().visible()) {
+        liftAim();
+        situation_ = Situation::WatchingAd;
+        return;
+    }
+
+    LevelController* level = controller_->currentLevelController();
+    const bool inLevel = level && level->isLevelInteractable() && controller_->gameState == GameState::LevelStarted;
+    if (inLevel) {
+        playLevel(*level);
+        return;
+    }
+    liftAim();
+    if (tapCooldown_ > 0) return;
+    Button* b = continueButton();
+    if (!b) {
+        // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.
+        if (framesSinceRefresh_ >= kRefreshFrames) refreshButtons();
+        return;
+    }
+    // Leaving the result screen pays the money shown on it: that is the level's amount.
+    if (calls(*b, "onMoneyContinueButton")) reportPendingWin();
+    tap(*b);
+}
+
+void AutoPlayer::playLevel(LevelController& level) {
+    if (tapCooldown_ == 0 && airstrikeCharged()) {
+        if (Button* b = activeButtonCalling(airstrikeMethod)) {
+            // The gun does not fire while the button is held, so the aiming finger comes off first.
+            liftAim();
+            tap(*b);
+            return;
+        }
+    }
+    Vector2 target;
+    if (!findTarget(level, target)) {
+        if (aimDown_ && ++framesWithoutTarget_ >= liftAfterFrames) {
+            liftAim();
+            situation_ = Situation::Lifting;
+        } else if (aimDown_) {
+            situation_ = Situation::Aiming;
+        }
+        return;
+    }
+    framesWithoutTarget_ = 0;
+    situation_ = Situation::Aiming;
+    // The crosshair moves by relative drag: put the finger down where the crosshair is, then move it by what
+    // still separates the crosshair from the target.
+    const Vector2 cross = crosshairPoint(level);
+    if (!aimDown_) {
+        aimPosition_ = cross;
+        Input::state().touchDown(aimFinger, aimPosition_);
+        aimDown_ = true;
+        return;
+    }
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    aimPosition_.x = std::clamp(aimPosition_.x + (target.x - cross.x), 0.0f, w - 1);
+    aimPosition_.y = std::clamp(aimPosition_.y + (target.y - cross.y), 0.0f, h - 1);
+    Input::state().touchMove(aimFinger, aimPosition_);
+}
+
+bool AutoPlayer::airstrikeCharged() const {
+    // What the panel shows: the strike icon lights up once an airstrike is ready.
+    GameObject* canvas = controller_->AirstrikeCanvas.get();
+    GameObject* icon = controller_->AirstrikeStrikeIcon.get();
+    return canvas && icon && canvas->activeInHierarchy() && icon->activeInHierarchy();
+}
+
+Camera* AutoPlayer::aimCamera(LevelController& level) const {
+    if (Camera* c = level.mainCamera.get()) return c;
+    if (Camera* c = controller_->mainCamera.get()) return c;
+    return Camera::main();
+}
+
+Vector2 AutoPlayer::crosshairPoint(LevelController& level) const {
+    if (GameObject* focal = level.onScreenFocalPoint.get()) {
+        Vector3 p = focal->transform().position();
+        return {p.x, p.y};
+    }
+    return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+}
+
+int AutoPlayer::threatRank(StageActor& actor, bool soldier) {
+    if (isPlacement(actor) || !actor.objectiveAlive()) return -1;
+    GameObject* body = actor.objectiveBody();
+    if (!body || !body->activeInHierarchy()) return -1;
+    if (soldier) return 1;
+    // Launchers are the props a stage cannot end without destroying (or that end it): they shoot back.
+    return actor.objectiveMustBeDestroyed() || actor.objectiveEndsStageWhenDestroyed() ? 0 : 2;
+}
+
+bool AutoPlayer::aimPoint(Vector2& out) const {
+    LevelController* level = controller_->currentLevelController();
+    return level && level->isLevelInteractable() && findTarget(*level, out);
+}
+
+bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const {
+    StageController* stage = level.currentStageController.get();
+    Camera* camera = aimCamera(level);
+    if (!stage || !camera) return false;
+    const bool travelling = stage->stageState == StageState::Active || stage->stageState == StageState::EndLoop ||
+                            stage->stageState == StageState::WaitingToComplete;
+    if (!travelling) return false;
+
+    int bestRank = std::numeric_limits<int>::max();
+    float bestDepth = std::numeric_limits<float>::max();
+    auto consider = [&](StageActor* actor, bool soldier) {
+        if (!actor) return;
+        const int rank = threatRank(*actor, soldier);
+        if (rank < 0 || rank > bestRank) return;
+        GameObject* body = actor->objectiveBody();
+        Vector3 world = body->transform().position();
+        if (auto* r = body->getComponentInChildren<Renderer>()) world = r->bounds().center;
+        const Vector3 s = camera->worldToScreenPoint(world);
+        // Only what the crosshair can reach on screen counts as seen.
+        if (s.z <= 0 || s.x < level.minFPX || s.x > level.maxFPX || s.y < level.minFPY || s.y > level.maxFPY) return;
+        if (rank == bestRank && s.z >= bestDepth) return;
+        bestRank = rank;
+        bestDepth = s.z;
+        screenPoint = {s.x, s.y};
+    };
+    for (const Ref<StageActor>& a : stage->destroyableProps)
+        consider(a.get(), false);
+    for (const Ref<StageActor>& a : stage->redManEnemies)
+        consider(a.get(), true);
+    return bestRank != std::numeric_limits<int>::max();
+}
+
+void AutoPlayer::afterFrame() {
+    trackLevel();
+}
+
+void AutoPlayer::trackLevel() {
+    LevelController* level = controller_->currentLevelController();
+    const GameState state = controller_->gameState;
+
+    if (running_ && running_.get() != level) {
+        // The level was left: a win still on its result screen is reported with what it showed.
+        reportPendingWin();
+        running_ = nullptr;
+        outcomeKnown_ = false;
+    }
+    if (!level) return;
+
+    if (!running_ && state == GameState::LevelStarted && level->levelState == LevelState::Active) {
+        running_ = level;
+        outcomeKnown_ = false;
+        winPending_ = false;
+        current_ = LevelResult{};
+        current_.levelNumber = controller_->playerMC ? controller_->playerMC->overalLevelsCount : 0;
+        current_.actIndex = controller_->currentActIndex;
+        current_.levelIndex = controller_->currentLevelIndex;
+        ActControllerScript* act = controller_->currentActController.get();
+        current_.tutorial = act && act->isTutorialAct;
+        current_.levelType = level->levelType;
+        startedAt_ = Time::timeAsDouble();
+        return;
+    }
+    if (!running_ || outcomeKnown_) return;
+
+    const bool lost = level->levelState == LevelState::CopterDestroyed || level->levelState == LevelState::Fail ||
+                      state == GameState::CopterDestroyed || state == GameState::LevelFail;
+    const bool won = !lost && level->levelState == LevelState::EndLevel;
+    if (!won && !lost) return;
+    outcomeKnown_ = true;
+    current_.won = won;
+    current_.seconds = Time::timeAsDouble() - startedAt_;
+    // The money of a win is known once the result screen is left; a loss pays nothing.
+    if (lost) {
+        report(current_);
+    } else {
+        winPending_ = true;
+    }
+}
+
+void AutoPlayer::reportPendingWin() {
+    if (!winPending_) return;
+    winPending_ = false;
+    current_.money = controller_->levelMoney;
+    report(current_);
+}
+
+void AutoPlayer::report(const LevelResult& result) {
+    results_.push_back(result);
+    const std::string line = lineFor(result);
+    if (sink_) {
+        sink_(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void AutoPlayer::finish() {
+    reportPendingWin();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, %.1f s", levelsWon(), levelsLost(),
+                  moneyEarned(), Time::unscaledTimeAsDouble());
+    if (sink_) {
+        sink_(buf);
+    } else {
+        std::printf("%s\n", buf);
+        std::fflush(stdout);
+    }
+}
+
+int AutoPlayer::levelsWon() const {
+    int n = 0;
+    for (const LevelResult& r : results_)
+        n += r.won ? 1 : 0;
+    return n;
+}
+
+int AutoPlayer::levelsLost() const {
+    return static_cast<int>(results_.size()) - levelsWon();
+}
+
+int AutoPlayer::moneyEarned() const {
+    int n = 0;
+    for (const LevelResult& r : results_)
+        n += r.money;
+    return n;
+}
+
+std::string AutoPlayer::lineFor(const LevelResult& r) {
+    char buf[160];
+    if (r.tutorial) {
+        std::snprintf(buf, sizeof buf, "level %d tutorial %s %s money %d time %.1f", r.levelNumber,
+                      enumName(r.levelType).c_str(), r.won ? "won" : "lost", r.money, r.seconds);
+    } else {
+        std::snprintf(buf, sizeof buf, "level %d act %d/%d %s %s money %d time %.1f", r.levelNumber, r.actIndex,
+                      r.levelIndex, enumName(r.levelType).c_str(), r.won ? "won" : "lost", r.money, r.seconds);
+    }
+    return buf;
+}
+
+}  // namespace rl

@@ -1,0 +1,117 @@
+#pragma once
+// The built-in player of --autoplay. It plays the way a person does: it looks at what is on screen (the game
+// controller's screens and buttons, the ad overlay, the level's crosshair and what the main camera shows) and
+// answers only with touches fed into Input::state() and taps where buttons are drawn. It is no component: the
+// runner ticks it once per frame, beforeFrame() before engine.frame() so its touches reach that frame.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/GameEnums.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+
+namespace rl {
+
+class Button;
+class Camera;
+class Engine;
+class GameControllerScript;
+class GameObject;
+class LevelController;
+class StageActor;
+
+class AutoPlayer {
+public:
+    // One finished level, as the line printed for it shows it.
+    struct LevelResult {
+        int levelNumber = 0;  // the campaign count shown as the level number (the tutorial is 1)
+        int actIndex = 0;
+        int levelIndex = 0;
+        bool tutorial = false;
+        LevelType levelType = LevelType::Common;
+        bool won = false;
+        int money = 0;       // what the result screen paid (0 for a lost level)
+        double seconds = 0;  // game time from the level's start to its outcome
+    };
+    // What the player answered in the last beforeFrame.
+    enum class Situation { Idle, WatchingAd, Tapping, Aiming, Lifting };
+    using LineSink = std::function<void(const std::string&)>;
+
+    // Methods of the buttons it taps, most urgent first: leaving a result screen before starting anew.
+    static constexpr const char* continueMethods[] = {"onMoneyContinueButton", "onMissionCompleteButton",
+                                                      "onFailedReplayButton", "onTransitionOnReplayLevel",
+                                                      "onStartButton"};
+    static constexpr const char* airstrikeMethod = "onAirStrike";
+    static constexpr int tapCooldownFrames = 30;  // a screen needs a moment to react before the next tap
+    static constexpr int liftAfterFrames = 20;    // frames with nothing to shoot at before the finger lifts
+    static constexpr int aimFinger = 1;
+    static constexpr int tapFinger = 2;
+
+    // The engine must hold the started main scene. Lines go to the sink; without one, to standard output.
+    explicit AutoPlayer(Engine& engine, LineSink sink = {});
+
+    // Before engine.frame(): reads the screen and queues this frame's touches.
+    void beforeFrame();
+    // After engine.frame(): notes how the level the player is in has ended.
+    void afterFrame();
+    // Reports a won level still waiting on its result screen and prints the summary line.
+    void finish();
+
+    const std::vector<LevelResult>& results() const { return results_; }
+    int levelsWon() const;
+    int levelsLost() const;
+    int moneyEarned() const;
+    Situation situation() const { return situation_; }
+    // The screen point the player would aim at now: the most urgent threat it sees in the running stage.
+    bool aimPoint(Vector2& out) const;
+    // The method of the last button tapped, empty before the first tap.
+    const std::string& lastTapped() const { return lastTapped_; }
+    // The line printed for a result, e.g. "level 3 act 0/2 Common won money 88 time 61.2".
+    static std::string lineFor(const LevelResult& r);
+
+private:
+    void refreshButtons();
+    Button* continueButton() const;
+    Button* activeButtonCalling(const char* method) const;
+    bool tap(Button& button);
+    void liftAim();
+    void playLevel(LevelController& level);
+    bool airstrikeCharged() const;
+    // The screen point of the most urgent visible threat of the running stage; false when there is none.
+    bool findTarget(LevelController& level, Vector2& screenPoint) const;
+    // 0 for props that end or block the stage (launchers), 1 for soldiers, 2 for other props; -1: not a target.
+    static int threatRank(StageActor& actor, bool soldier);
+    Camera* aimCamera(LevelController& level) const;
+    Vector2 crosshairPoint(LevelController& level) const;
+    void trackLevel();
+    void report(const LevelResult& result);
+    // A won level is reported when its result screen is left, with the money the screen paid.
+    void reportPendingWin();
+
+    Engine& engine_;
+    LineSink sink_;
+    GameControllerScript* controller_ = nullptr;
+    struct ButtonEntry {
+        Ref<Button> button;
+        int rank;  // index into continueMethods, or -1 for the airstrike button
+    };
+    std::vector<ButtonEntry> buttons_;  // the scene's buttons the player knows, gathered at start and on demand
+    int framesSinceRefresh_ = 0;
+    int tapCooldown_ = 0;
+    bool aimDown_ = false;
+    Vector2 aimPosition_;
+    int framesWithoutTarget_ = 0;
+    Situation situation_ = Situation::Idle;
+    std::string lastTapped_;
+
+    // The level being played and its pending result.
+    Ref<LevelController> running_;
+    LevelResult current_;
+    double startedAt_ = 0;
+    bool outcomeKnown_ = false;
+    bool winPending_ = false;
+    std::vector<LevelResult> results_;
+};
+
+}  // namespace rl
