@@ -1,5 +1,7 @@
 #include "platform/render/DesktopClient.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -89,10 +91,14 @@ void DesktopClient::close() {
 }
 
 bool DesktopClient::displayAvailable() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display: those do not count.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                      std::strcmp(driver, "evdev") != 0;
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
 }
 
 bool DesktopClient::audioOpen() const {
