@@ -253,16 +253,19 @@ void AutoPlayer::trackLevel() {
     LevelController* level = controller_->currentLevelController();
     const GameState state = controller_->gameState;
 
-    if (running_ && running_.get() != level) {
-        // The level was left: a win still on its result screen is reported with what it showed.
+    if (playing_ && running_.get() != level) {
+        // The level was left (its object may be gone already): a win still on its result screen is reported with
+        // what it showed.
         reportPendingWin();
         running_ = nullptr;
+        playing_ = false;
         outcomeKnown_ = false;
     }
     if (!level) return;
 
     if (!running_ && state == GameState::LevelStarted && level->levelState == LevelState::Active) {
         running_ = level;
+        playing_ = true;
         outcomeKnown_ = false;
         winPending_ = false;
         current_ = LevelResult{};

@@ -107,6 +107,7 @@ private:
 
     // The level being played and its pending result.
     Ref<LevelController> running_;
+    bool playing_ = false;  // running_ was set; it reads null once the level's object is destroyed
     LevelResult current_;
     double startedAt_ = 0;
     bool outcomeKnown_ = false;
