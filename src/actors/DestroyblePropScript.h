@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "actors/ShowHealthAndDamage.h"
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
@@ -21,7 +22,7 @@ class Collider;
 class CutBuildingPartScript;
 class Image;
 class ParticleSystem;
-class ShowHealthAndDamage;
+
 class SplineFollower;
 class ZoneSphereController;
 

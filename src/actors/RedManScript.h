@@ -5,6 +5,7 @@
 // flash a muzzle from time to time and never hurts it.
 #include <vector>
 
+#include "actors/ShowHealthAndDamage.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -20,7 +21,7 @@ class Collider;
 class Image;
 class ParticleSystem;
 class Rigidbody;
-class ShowHealthAndDamage;
+
 class ZoneSphereController;
 
 class RedManScript : public StageActor {

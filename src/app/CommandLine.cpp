@@ -52,7 +52,7 @@ std::string CommandLine::defaultDataDir() {
 std::string CommandLine::usage() {
     return "usage: rotorline [--headless] [--autoplay] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "                 [--content DIR] [--screen WxH] [--window WxH] [--ads always|never|flaky]\n"
-           "                 [--screenshot FILE] [--debug-controls] [--verbose] [--help] [--version]\n"
+           "                 [--screenshot FILE] [--debug-controls] [--verbose] [--profile] [--help] [--version]\n"
            "       rotorline validate [--content DIR]\n"
            "       rotorline prefs [--data-dir DIR]\n";
 }
@@ -92,6 +92,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--profile") {
+            // The profile measures the logic frame alone, so it never opens a window.
+            cl.profile = true;
+            cl.headless = true;
         } else if (a == "--debug-controls") {
             cl.debugControls = true;
         } else if (a == "--seconds") {

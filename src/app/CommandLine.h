@@ -25,6 +25,7 @@ struct CommandLine {
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;
+    bool profile = false;  // time and count the allocations of every logic frame; always headless
 
     // On a mistake: nothing, and error holds a one-line reason.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

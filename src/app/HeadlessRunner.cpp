@@ -1,15 +1,22 @@
 #include "app/HeadlessRunner.h"
 
-#include <optional>
-
-#include "app/AutoPlayer.h"
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/AllocationCounter.h"
+#include "app/AutoPlayer.h"
+#include "game/GameControllerScript.h"
 #include "game/GameSession.h"
+#include "level/LevelController.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
 namespace rl {
@@ -18,6 +25,96 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run plays this long.
 constexpr double kDefaultSeconds = 60.0;
+// Samples reserved up front so the profile's own bookkeeping does not reallocate during a normal run.
+constexpr long kReservedSamples = 1L << 20;
+constexpr const char* kNoLevel = "(no level)";
+
+// Logic time and heap allocations of each Engine::frame, grouped by the level current after the frame.
+class FrameProfile {
+public:
+    explicit FrameProfile(long frames) {
+        samples_.reserve(static_cast<size_t>(std::clamp(frames, 0L, kReservedSamples)));
+    }
+
+    void add(const std::string& level, double micros, uint64_t allocations) {
+        if (levels_.empty() || levels_[last_] != level) {
+            auto it = std::find(levels_.begin(), levels_.end(), level);
+            last_ = static_cast<size_t>(it - levels_.begin());
+            if (it == levels_.end()) levels_.push_back(level);
+        }
+        samples_.push_back({static_cast<uint32_t>(last_), micros, allocations});
+    }
+
+    // One line per level in the order they were first seen, then the total.
+    void print() const {
+        for (size_t i = 0; i < levels_.size(); ++i)
+            printLine("level " + levels_[i], static_cast<int64_t>(i));
+        printLine("total", -1);
+    }
+
+private:
+    struct Sample {
+        uint32_t level;
+        double micros;
+        uint64_t allocations;
+    };
+
+    template <class T>
+    static double median(std::vector<T>& v) {
+        const size_t n = v.size();
+        std::nth_element(v.begin(), v.begin() + n / 2, v.end());
+        const double upper = static_cast<double>(v[n / 2]);
+        if (n % 2) return upper;
+        const double lower = static_cast<double>(*std::max_element(v.begin(), v.begin() + n / 2));
+        return (lower + upper) / 2;
+    }
+    // Nearest rank: the smallest value with at least p of the frames at or below it.
+    static double percentile(std::vector<double>& v, double p) {
+        size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+        rank = std::clamp<size_t>(rank, 1, v.size());
+        std::nth_element(v.begin(), v.begin() + (rank - 1), v.end());
+        return v[rank - 1];
+    }
+
+    void printLine(const std::string& label, int64_t level) const {
+        std::vector<double> times;
+        std::vector<uint64_t> allocations;
+        for (const Sample& s : samples_) {
+            if (level >= 0 && s.level != static_cast<uint32_t>(level)) continue;
+            times.push_back(s.micros);
+            allocations.push_back(s.allocations);
+        }
+        if (times.empty()) {
+            std::printf("profile: %s: frames 0\n", label.c_str());
+            return;
+        }
+        const double maxTime = *std::max_element(times.begin(), times.end());
+        const uint64_t maxAllocations = *std::max_element(allocations.begin(), allocations.end());
+        double sumAllocations = 0;
+        for (uint64_t a : allocations)
+            sumAllocations += static_cast<double>(a);
+        const double meanAllocations = sumAllocations / static_cast<double>(allocations.size());
+        const double medianTime = median(times);
+        const double p99 = percentile(times, 0.99);
+        const double medianAllocations = median(allocations);
+        std::printf(
+            "profile: %s: frames %zu, logic median %.1f us, p99 %.1f us, max %.1f us, allocations per frame median "
+            "%.1f, mean %.2f, max %llu\n",
+            label.c_str(), times.size(), medianTime, p99, maxTime, medianAllocations, meanAllocations,
+            static_cast<unsigned long long>(maxAllocations));
+    }
+
+    std::vector<std::string> levels_;
+    size_t last_ = 0;
+    std::vector<Sample> samples_;
+};
+
+GameControllerScript* findGameController(Scene& scene) {
+    for (GameObject* o : scene.allObjects())
+        if (auto* c = o->getComponent<GameControllerScript>()) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 long HeadlessRunner::framesToRun() const {
@@ -36,10 +133,28 @@ int HeadlessRunner::run() {
     const long frames = framesToRun();
     std::optional<AutoPlayer> player;
     if (options_.autoplay) player.emplace(session.engine());
+    std::optional<FrameProfile> profile;
+    Ref<GameControllerScript> controller;
+    if (options_.profile) {
+        profile.emplace(frames);
+        controller = findGameController(session.engine().scene());
+    }
+    const std::string noLevel = kNoLevel;
     auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !session.wantsToQuit(); ++i) {
         if (player) player->beforeFrame();  // its touches reach this frame
-        session.engine().frame(kFrameSeconds);
+        if (profile) {
+            const auto start = std::chrono::steady_clock::now();
+            AllocationCounter::begin();
+            session.engine().frame(kFrameSeconds);
+            const uint64_t allocations = AllocationCounter::end();
+            const double micros =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            LevelController* level = controller ? controller->currentLevelController() : nullptr;
+            profile->add(level ? level->gameObject()->name() : noLevel, micros, allocations);
+        } else {
+            session.engine().frame(kFrameSeconds);
+        }
         if (player) player->afterFrame();
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -48,6 +163,7 @@ int HeadlessRunner::run() {
     double simulated = static_cast<double>(Time::frameCount()) * kFrameSeconds;
     std::printf("headless: %d frames, %.1f s simulated in %.0f ms (%.0fx real time)\n", Time::frameCount(), simulated,
                 wallMs, wallMs > 0 ? simulated * 1000.0 / wallMs : 0.0);
+    if (profile) profile->print();
     return 0;
 }
 

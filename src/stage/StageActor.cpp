@@ -1,7 +1,6 @@
 #include "stage/StageActor.h"
 
 #include "level/LevelController.h"
-#include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 
 namespace rl {
@@ -12,9 +11,7 @@ void StageActor::describe(TypeBuilder<StageActor>& t) {
     t.field("stageAsset", &StageActor::stageAsset).field("levelController", &StageActor::levelController);
 }
 
-void StageActor::activateIfNeeded(Transform&) {
-    Log::debug("activateIfNeeded: built with soldiers and props");
-}
+void StageActor::activateIfNeeded(Transform&) {}
 
 GameObject* StageActor::objectiveBody() {
     return gameObject();
@@ -30,8 +27,6 @@ bool StageActor::takeExplosionDamage(const Vector3&, float, float) {
     return false;
 }
 
-void StageActor::killBlueMan(const Vector3&) {
-    Log::debug("killBlueMan: built with soldiers");
-}
+void StageActor::killBlueMan(const Vector3&) {}
 
 }  // namespace rl

@@ -34,6 +34,7 @@ public:
     }
 
     GameControllerScript& controller() { return *controller_; }
+    const std::string& dataDir() const { return dataDir_; }
     Engine& engine() { return session_.engine(); }
 
     void frames(int n) {

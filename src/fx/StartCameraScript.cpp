@@ -1,0 +1,9 @@
+#include "fx/StartCameraScript.h"
+
+namespace rl {
+
+RL_REGISTER_COMPONENT(StartCameraScript)
+
+void StartCameraScript::describe(TypeBuilder<StartCameraScript>&) {}
+
+}  // namespace rl
