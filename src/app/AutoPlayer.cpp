@@ -192,8 +192,9 @@ Camera* AutoPlayer::aimCamera(LevelController& level) const {
 }
 
 Vector2 AutoPlayer::crosshairPoint(LevelController& level) const {
-    if (GameObject* focal = level.onScreenFocalPoint.get()) {
-        Vector3 p = focal->transform().position();
+    if (level.onScreenFocalPoint) {
+        // Where the crosshair is drawn, as the level places it.
+        const Vector3 p = level.focalPosition();
         return {p.x, p.y};
     }
     return {Screen::width() * 0.5f, Screen::height() * 0.5f};
