@@ -26,6 +26,7 @@ struct CommandLine {
     bool debugControls = false;
     bool verbose = false;
     bool profile = false;  // time and count the allocations of every logic frame; always headless
+    int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
 
     // On a mistake: nothing, and error holds a one-line reason.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -25,6 +25,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run plays this long.
 constexpr double kDefaultSeconds = 60.0;
+// A run that stops after a number of won levels gives up after this much simulated time.
+constexpr double kLevelRunCapSeconds = 1800.0;
 // Samples reserved up front so the profile's own bookkeeping does not reallocate during a normal run.
 constexpr long kReservedSamples = 1L << 20;
 constexpr const char* kNoLevel = "(no level)";
@@ -119,7 +121,7 @@ GameControllerScript* findGameController(Scene& scene) {
 
 long HeadlessRunner::framesToRun() const {
     if (options_.frames) return *options_.frames;
-    double seconds = options_.seconds.value_or(kDefaultSeconds);
+    double seconds = options_.seconds.value_or(options_.autoplayLevels > 0 ? kLevelRunCapSeconds : kDefaultSeconds);
     return static_cast<long>(std::llround(seconds / kFrameSeconds));
 }
 
@@ -155,7 +157,10 @@ int HeadlessRunner::run() {
         } else {
             session.engine().frame(kFrameSeconds);
         }
-        if (player) player->afterFrame();
+        if (player) {
+            player->afterFrame();
+            if (options_.autoplayLevels > 0 && player->levelsWon() >= options_.autoplayLevels) break;
+        }
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (player) player->finish();

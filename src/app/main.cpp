@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
     }
     const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
     // Without a display and without options the game shows itself working: the built-in player plays headless.
-    if (!window && args.empty()) options->autoplay = true;
+    // It stops after the tutorial and the first two campaign levels.
+    if (!window && args.empty()) {
+        options->autoplay = true;
+        options->autoplayLevels = 3;
+    }
     if (window) {
         rl::WindowedRunner runner(*options);
         runner.onMenuKey = [] {
