@@ -1,5 +1,6 @@
 #include "game/GameControllerScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -228,6 +229,8 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onEquipNewWeaponFromShop", &G::onEquipNewWeaponFromShop)
         .method("onChangeWeapon", &G::onChangeWeapon)
         .method("unlockAirstrike", &G::unlockAirstrike)
+        .method("onAirStrike", &G::onAirStrike)
+        .method("updateAirstrikeUI", &G::updateAirstrikeUI)
         .method("onEquipNewWeaponByRewardRecieved", &G::onEquipNewWeaponByRewardRecieved)
         .method("onEquipNewWeaponFromShopRecieved", &G::onEquipNewWeaponFromShopRecieved)
         .method("onRearmAirstrikeFromGameRecieved", &G::onRearmAirstrikeFromGameRecieved)
@@ -655,6 +658,8 @@ void GameControllerScript::startBonusLevel() {
 // --- transition screen --------------------------------------------------------------------------------------------
 
 void GameControllerScript::closeTransition(void (GameControllerScript::*then)()) {
+    // A second tap while the screen closes would switch twice and skip a level.
+    if (transitionClosing_) return;
     setActive(TransitionCanvasBlackFocal, false);
     Canvas* canvas = TransitionCanvas.get();
     if (!canvas) {
@@ -662,9 +667,13 @@ void GameControllerScript::closeTransition(void (GameControllerScript::*then)())
         return;
     }
     canvas->gameObject()->setActive(true);
+    transitionClosing_ = true;
     Ref<GameControllerScript> self(this);
     Tweens::scaleTo(canvas->transform(), 0.002f, 0.5f)->setEase(Ease::OutQuad)->onComplete([self, then] {
-        if (GameControllerScript* gc = self.get()) (gc->*then)();
+        if (GameControllerScript* gc = self.get()) {
+            gc->transitionClosing_ = false;
+            (gc->*then)();
+        }
     });
 }
 
@@ -1319,7 +1328,64 @@ void GameControllerScript::showShopOpenFinger(float _delay) {
 }
 
 void GameControllerScript::unlockAirstrike() {
-    Log::debug("unlockAirstrike: built with the airstrike");
+    airstrikeUnlocked = 1;
+    if (PlayerMC* record = playerMC.get()) record->savePrefs();
+}
+
+// --- airstrike ----------------------------------------------------------------------------------------------------
+
+void GameControllerScript::increaseAirstrikeFillcounter(float value) {
+    airstrikeFillCounter += value;
+    // Charging gives at most one airstrike, but never takes away what a level granted beyond that.
+    if (airstrikeFillCounter >= 1) airstrikesAvailable = std::max(airstrikesAvailable, 1);
+    updateAirstrikeUI();
+}
+
+void GameControllerScript::updateAirstrikeUI() {
+    Image* fill = AirstrikeFillImage.get();
+    const float before = fill ? fill->fillAmount() : 0.0f;
+    const float charge = airstrikeFillCounter;
+    if (Text* counter = airstrikeCounter.get()) {
+        counter->gameObject()->setActive(false);
+        counter->text = std::to_string(airstrikesAvailable);
+        const float face = airstrikesAvailable > 0 ? 1.0f : 128.0f / 255.0f;
+        counter->color = Color{face, face, face, 1};
+    }
+    if (fill) fill->setFillAmount(charge);
+
+    if (before < 1 && charge >= 1) {
+        setActive(AirstrikeAdIcon, false);
+        setActive(AirstrikeStrikeBWIcon, false);
+        setActive(AirstrikeStrikeIcon, true);
+        const LevelController* level = currentLevelController();
+        setActive(AirstrikeHintImage, level && level->isAirstrikeLevel && level->currentStageIndex == 0);
+    } else if (charge < 1) {
+        setActive(AirstrikeHintImage, false);
+        setActive(AirstrikeStrikeBWIcon, true);
+        setActive(AirstrikeAdIcon, true);
+        setActive(AirstrikeStrikeIcon, false);
+    }
+}
+
+void GameControllerScript::onAirStrike() {
+    if (airstrikesAvailable > 0) {
+        if (LevelController* level = currentLevelController()) level->applyAirStrike();
+        return;
+    }
+    if (AdvManager* ads = advManager.get(); ads && ads->isRewardedVideoAvailable()) {
+        currentRewardedAdContext = RewardedAdContext::RearmAirstrikeFromGame;
+        applyTimeScale(0);  // until the video pays, fails or is closed
+        ads->showRewardedOnRearmAirstrikeGame();
+        return;
+    }
+    Text* label = adNotReadyLabel.get();
+    if (!label) return;
+    label->gameObject()->setActive(true);
+    Tweens::kill(label);
+    Sequence* flash = Tweens::sequence();
+    flash->setTarget(label);
+    flash->append(UiTweens::colorTo(label, Color{1, 0, 0, 1}, 0.2f));
+    flash->append(UiTweens::fadeTo(label, 0, 2)->setEase(Ease::InCirc));
 }
 
 void GameControllerScript::applyTimeScale(float scale) {
@@ -1350,6 +1416,8 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
     applyTimeScale(1);
     airstrikeFillCounter = 1;
     airstrikesAvailable = 1;
+    updateAirstrikeUI();
+    setActive(AirstrikeStrikeBWIcon, false);
 }
 
 void GameControllerScript::onMoneyX3RewardRecieved() {

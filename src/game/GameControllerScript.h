@@ -288,6 +288,15 @@ public:
     void onEquipNewWeaponByReward();
     void onEquipNewWeaponFromShop();
 
+    // --- airstrike ---
+    // Kills charge it: a full charge (1 or more) makes one airstrike available; then the panel is redrawn.
+    void increaseAirstrikeFillcounter(float value);
+    // The panel: fill, counter and icons; the hint when the charge has just filled on the airstrike level's first
+    // stage.
+    void updateAirstrikeUI();
+    // The airstrike button: the strike, else the rearm video (the game pauses), else the not-ready warning.
+    void onAirStrike();
+
     // --- operations that arrive with later features (weapon-change screen, shop, copter, airstrike) ---
     virtual void onCopterDestroyed();
     virtual void onChangeWeapon();
@@ -333,6 +342,7 @@ private:
     void countMoneyDisplay(int oldValue, int newValue);
     void showGlowRing(GameObject* ring, float wait, float scaleTime);
     void closeTransition(void (GameControllerScript::*then)());
+    bool transitionClosing_ = false;  // the transition screen is closing towards a switch
 };
 
 }  // namespace rl

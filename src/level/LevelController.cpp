@@ -1,5 +1,6 @@
 #include "level/LevelController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,10 +8,12 @@
 #include "actors/ShowHealthAndDamage.h"
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
+#include "level/AirstrikeRocketScript.h"
 #include "level/CarrierScript.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/TemplateLoader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/input/Input.h"
@@ -18,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceHub.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -29,6 +33,7 @@
 #include "player/PlayerMC.h"
 #include "player/PropsContainer.h"
 #include "services/AnalyticsChannels.h"
+#include "services/StatisticManager.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "ui/DamageValueAnimationController.h"
@@ -78,6 +83,12 @@ void LevelController::describe(TypeBuilder<LevelController>& t) {
         .method("onSpineEditMoveBackward", &LevelController::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &LevelController::onSpineRestartstage)
         .method("hideAirstrikeUI", &LevelController::hideAirstrikeUI)
+        .method("applyAirStrike", &LevelController::applyAirStrike)
+        .method("launchAirstrikeRockets", &LevelController::launchAirstrikeRockets)
+        .method("startSlowmo", &LevelController::startSlowmo)
+        .method("startMidMo", &LevelController::startMidMo)
+        .method("endAirStrike", &LevelController::endAirStrike)
+        .method("onEndAirStrikeComplete", &LevelController::onEndAirStrikeComplete)
         .method("stopShooting", &LevelController::stopShooting)
         .method("showWeapon1UnlockPanel", &LevelController::showWeapon1UnlockPanel)
         .method("showWeaponUnlockPanel", &LevelController::showWeaponUnlockPanel)
@@ -708,8 +719,7 @@ void LevelController::showKillLabel(const Vector3& pos, int x) {
 }
 
 void LevelController::enemyKilledOrPropDestroyed(float value) {
-    // The airstrike's fill counter arrives with the airstrike on the game controller.
-    Log::debug("enemyKilledOrPropDestroyed " + std::to_string(value));
+    if (GameControllerScript* gc = gameController.get()) gc->increaseAirstrikeFillcounter(value);
 }
 
 // --- rig operations -----------------------------------------------------------------------------------------------
@@ -792,196 +802,168 @@ void LevelController::updateStageProgressUI(float progress) {
 
 // --- later features -------------------------------------------------------------------------------------------------
 
-void LevelController::activateAirstrikeUI(bool, float) {
-    Log::debug("activateAirstrikeUI: built with the airstrike");
+// --- airstrike ------------------------------------------------------------------------------------------------------
+
+void LevelController::activateAirstrikeUI(bool animated, float delay) {
+    GameControllerScript* gc = gameController.get();
+    if (!isAirstrikeUnlocked || !gc) return;
+    if (Text* label = gc->adNotReadyLabel.get()) label->gameObject()->setActive(false);
+    GameObject* panel = gc->AirstrikeCanvas.get();
+    if (panel) panel->setActive(true);
+    if (Text* counter = gc->airstrikeCounter.get()) counter->text = std::to_string(gc->airstrikesAvailable);
+    if (animated && !airstrikeUIWasActivated && panel) {
+        const float shift = 0.3f * static_cast<float>(Screen::width());
+        if (auto* rect = panel->getComponent<RectTransform>()) {
+            const Vector2 home = rect->position();
+            rect->setPosition(home + Vector2{shift, 0});
+            UiTweens::positionTo(rect, home, 2)->setEase(Ease::OutBack)->setDelay(delay);
+        } else {
+            Transform& t = panel->transform();
+            const Vector3 home = t.position();
+            t.setPosition(home + Vector3{shift, 0, 0});
+            Tweens::moveTo(t, home, 2)->setEase(Ease::OutBack)->setDelay(delay);
+        }
+        airstrikeUIWasActivated = true;
+    }
+    gc->updateAirstrikeUI();
 }
 
 void LevelController::hideAirstrikeUI() {
-    Log::debug("hideAirstrikeUI: built with the airstrike");
+    const GameControllerScript* gc = gameController.get();
+    if (GameObject* panel = gc ? gc->AirstrikeCanvas.get() : nullptr) panel->setActive(false);
 }
 
-void LevelController::startEndLevelVisual() {
-    // Not yet played from here: the built-in player's result-screen handling is being adapted to it.
-    Log::debug("startEndLevelVisual");
+Camera* LevelController::strikeCamera() const {
+    if (Camera* cam = mainCamera.get()) return cam;
+    const GameControllerScript* gc = gameController.get();
+    return gc ? gc->mainCamera.get() : nullptr;
 }
 
-void LevelController::playCompletionSequence() {
+void LevelController::applyAirStrike() {
+    StageController* stage = currentStageController.get();
+    if (!stage || (stage->stageState != StageState::Active && stage->stageState != StageState::EndLoop)) return;
+    // A stage that ended during a strike may hand the button to the next one before the strike is over.
+    if (airstrikeRunning_) return;
+    airstrikeRunning_ = true;
+
     GameControllerScript* gc = gameController.get();
-    Camera* endCam = endLevelCamera.get();
-    if (Camera* cam = mainCamera.get()) cam->gameObject()->setActive(false);
-    if (endCam) {
-        const Vector3 authoredPos = endCam->transform().position();
-        const Quaternion authoredRot = endCam->transform().rotation();
-        endCam->gameObject()->setActive(true);
-        Transform& t = endCam->transform();
-        if (levelType == LevelType::Common) {
-            if (GameObject* r = rig()) t.setPositionAndRotation(r->transform().position(), r->transform().rotation());
-        } else if (levelType == LevelType::BackView) {
-            const StageController* stage = currentStageController.get();
-            Camera* cam = mainCamera.get();
-            if (cam && stage && (stage->stageType == StageType::FlyOver || stage->stageType == StageType::StaticShoot))
-                t.setPositionAndRotation(cam->transform().position(), cam->transform().rotation());
+    if (StatisticManager* stats = gc ? gc->statisticManager.get() : nullptr) stats->sendEvent("applyAirStrike");
+    hideAirstrikeUI();
+    hideFocal();
+    Log::debug("Airstrike!!");
+    stage->startAirStrike();
+
+    if (Camera* cam = strikeCamera())
+        strikeCameraMove_ =
+            Tweens::localMoveTo(cam->transform(), Vector3{1.25f, 3, -8.7f}, 3.45f)->setEase(Ease::OutCubic);
+    if (CopterScript* copter = currentCopterScript.get()) {
+        // The turn sits in an untargeted sequence, so killing the copter's own tweens cannot lose the salvo.
+        Ref<LevelController> self(this);
+        Sequence* turn = Tweens::sequence();
+        turn->appendInterval(0.1f);
+        turn->append(Tweens::localRotateTo(copter->transform(), Vector3{0, 90, 0}, 0.4f));
+        turn->onComplete([self] {
+            if (LevelController* level = self.get()) level->launchAirstrikeRockets();
+        });
+        copter->setPropellers(true, -1);
+    }
+    if (Engine* engine = Engine::current()) {
+        Scheduler& s = engine->scheduler();
+        s.invoke(this, "startSlowmo", 2);
+        s.invoke(this, "startMidMo", 2.9f);
+        s.invoke(this, "endAirStrike", 3.2f);
+    }
+}
+
+void LevelController::launchAirstrikeRockets() {
+    CopterScript* copter = currentCopterScript.get();
+    StageController* stage = currentStageController.get();
+    if (!copter || !stage) return;
+    const int mounted = static_cast<int>(copter->airstrikeRockets.size());
+    if (copter->airstrikeRocketsCount > mounted)
+        Log::error(objectPath(*copter->gameObject()) +
+                   ": CopterScript.airstrikeRocketsCount: " + std::to_string(copter->airstrikeRocketsCount) +
+                   " but only " + std::to_string(mounted) + " airstrikeRockets; firing those");
+    const int count = std::min(copter->airstrikeRocketsCount, mounted);
+    Random& rng = Random::global();
+    for (int i = 0; i < count; ++i) {
+        AirstrikeRocketScript* rocket = copter->airstrikeRockets[static_cast<size_t>(i)].get();
+        if (!rocket) {
+            Log::error(objectPath(*copter->gameObject()) + ": CopterScript.airstrikeRockets[" + std::to_string(i) +
+                       "]: not set");
+            continue;
         }
-        // The ship's camera marks arrive with the ship; other levels return to the authored pose.
-        Tweens::rotateToQuaternion(t, authoredRot, 0.1f)->setEase(Ease::InOutExpo);
-        Tweens::moveTo(t, authoredPos, 0.3f)->setEase(Ease::OutCirc);
-        endCam->depth = 10;
-    }
+        rocket->reinit();
+        rocket->levelController = this;
 
-    Time::setTimeScale(0.1f);
-    Time::setFixedDeltaTime(0.02f * Time::timeScale());
+        GameObject* target = stage->getRandomVisibleEnemy();
+        if (!target && stage->buildingsOveral() > 0) target = stage->returnRandomDestructableBuilding();
+        if (!target) {
+            Log::error(objectPath(*stage->gameObject()) +
+                       ": StageController: no soldier or prop to aim the airstrike at; the rockets stay mounted");
+            return;
+        }
 
-    // The score covers every stage: all soldiers and every prop, whatever counts for a stage's progress.
-    int all = 0, killed = 0;
-    for (int i = 0; i < stageCount(); ++i) {
-        const StageController* stage = stageAt(i);
-        if (!stage) continue;
-        all += stage->redMansOveral() + stage->buildingsOveral();
-        killed += stage->redMansKilled() + stage->buildingsKilled();
-    }
-    const float ratio = static_cast<float>(killed) / static_cast<float>(all);
-    Log::debug("moneyRatio:" + std::to_string(ratio));
-    show3Stars = killed == all;
-    if (!gc) return;
-    // A level without targets (NaN) pays nothing.
-    gc->levelMoney = std::isnan(ratio) ? 0 : static_cast<int>(std::floor(ratio * 100));
-    if (Text* counter = gc->deathCounter.get()) counter->text = std::to_string(killed) + "/" + std::to_string(all);
-
-    if (GameObject* canvas = gc->missionCompleteCanvas.get()) canvas->setActive(true);
-    const PlayerMC* player = gc->playerMC.get();
-    const int levels = player ? player->overalLevelsCount : 0;
-    if (Text* caption = gc->missionCaption.get()) {
-        const ActControllerScript* act = gc->currentActController.get();
-        const bool plain = (act && act->isTutorialAct) || levelType == LevelType::Boat;
-        caption->text = plain ? "MISSION" : "MISSION " + std::to_string(levels - 1);
-    }
-    if (GameObject* panel = gc->moneyPanel.get()) panel->setActive(true);
-    if (Text* value = gc->moneyValue.get()) value->text = std::to_string(gc->levelMoney);
-    Button* moneyContinue = gc->moneyContinueButton.get();
-    Button* x3 = gc->moneyX3Button.get();
-    if (moneyContinue) moneyContinue->gameObject()->setActive(false);
-    if (x3) {
-        x3->interactable = true;
-        x3->gameObject()->setActive(false);
-    }
-    for (GameObject* o : {gc->glowAnim1.get(), gc->glowAnim2.get(), gc->UnlockWeaponPanel.get()})
-        if (o) o->setActive(false);
-    // The title drops in (0.1 s wait, 0.05 s move) before the timeline starts.
-    Ref<LevelController> self = this;
-    Tweens::delayedCall(
-        0.15f,
-        [self] {
-            if (LevelController* l = self.get()) l->onMissionCompleteUIArived();
-        },
-        false);
-}
-
-void LevelController::showWeaponUnlockPanel() {
-    GameControllerScript* gc = gameController.get();
-    GameObject* panel = gc ? gc->UnlockWeaponPanel.get() : nullptr;
-    if (!panel) return;
-    panel->setActive(true);
-    if (auto* group = panel->getComponent<CanvasGroup>()) {
-        group->alpha = 0;
-        UiTweens::fadeTo(group, 1, 0.2f);
+        const Vector3 from = rocket->transform().position();
+        const Vector3 to = target->transform().position();
+        const Vector3 d = to - from;
+        const float len = d.magnitude();
+        const float a = rng.range(0.2f, 0.4f);
+        const float b = rng.range(0.6f, 0.8f);
+        const Vector3 j1{rng.range(-0.06f * len, 0.06f * len), rng.range(-0.06f * len, 0.06f * len),
+                         rng.range(-0.06f * len, 0.06f * len)};
+        const Vector3 j2{rng.range(-0.03f * len, 0.03f * len), rng.range(-0.03f * len, 0.03f * len),
+                         rng.range(-0.03f * len, 0.03f * len)};
+        const std::vector<Vector3> path{from, from + d * 0.1f, from + d * a + j1, from + d * b + j2, to};
+        const float flight = i == 0 ? 1.5f : rng.range(1.5f, 2.0f);
+        const float delay = rng.range(0.0f, 0.25f) * static_cast<float>(i);
+        rocket->launchRocket(path, delay, flight, target);
     }
 }
 
-void LevelController::updateWeaponCounterUI(float _value) {
-    GameControllerScript* gc = gameController.get();
-    if (!gc) return;
-    gc->weaponImageUnlockCounter = _value;
-    gc->updateWeaponUnlockCounter(1);
+void LevelController::setStrikeTimeScale(float scale) {
+    if (levelState == LevelState::EndLevel) return;
+    GameControllerScript::applyTimeScale(scale);
 }
 
-void LevelController::showWeapon1UnlockPanel() {
-    GameControllerScript* gc = gameController.get();
-    PlayerMC* player = gc ? gc->playerMC.get() : nullptr;
-    if (!gc || !player) return;
-    for (Image* img : {gc->CannonImage.get(), gc->CannonImageBG.get()})
-        if (img) img->gameObject()->setActive(true);
-    const int before = player->returnWeaponCurrentUnlockValue(1);
-    if (Text* label = gc->weaponUnlockPercentsLabel.get()) label->text = std::to_string(before) + "%";
-    if (Image* img = gc->CannonImage.get()) img->setFillAmount(static_cast<float>(before) / 100);
-    gc->increaseWeaponUnlockCount(1);
-    const int after = player->returnWeaponCurrentUnlockValue(1);
-
-    const bool unlocked = after == 200;
-    GameObject* nameLabel = gc->cannonNameLabel.get();
-    Button* equip = gc->EquipWeaponButton.get();
-    if (nameLabel) nameLabel->setActive(unlocked);
-    if (equip) equip->gameObject()->setActive(unlocked);
-    const float continueDelay = unlocked ? 0.3f : 0.15f;
-
-    // The meter counts up from the old value once the panel has faded in.
-    Ref<LevelController> self = this;
-    Tweens::delayedCall(
-        0.1f,
-        [self] {
-            if (LevelController* l = self.get()) l->showWeaponUnlockPanel();
-        },
-        false);
-    Tweens::delayedCall(
-        0.2f,
-        [self, before, after] {
-            LevelController* l = self.get();
-            if (!l) return;
-            Tweens::floatTo(static_cast<float>(before), static_cast<float>(after), 0.15f, [self](float v) {
-                if (LevelController* lc = self.get()) lc->updateWeaponCounterUI(v);
-            })->setTarget(l);
-        },
-        false);
-    Log::debug("ContinueButtonShow");
-    Ref<Button> cont = gc->continueButton;
-    if (Button* b = cont.get()) b->transform().setLocalScale(Vector3{});
-    Tweens::delayedCall(
-        continueDelay,
-        [cont] {
-            if (Button* b = cont.get()) Tweens::scaleTo(b->transform(), 1.0f, 0.1f)->setEase(Ease::InElastic);
-        },
-        false);
+void LevelController::startSlowmo() {
+    setStrikeTimeScale(0.25f);
 }
 
-void LevelController::onMissionCompleteUIArived() {
-    GameControllerScript* gc = gameController.get();
-    if (!gc) return;
-    const PlayerMC* player = gc->playerMC.get();
-    const int levels = player ? player->overalLevelsCount : 0;
-    Ref<Button> x3 = gc->moneyX3Button;
-    Ref<Button> moneyContinue = gc->moneyContinueButton;
-    // Scaled time: the money buttons come at the end of the screen's timeline.
-    if (levels > 1 && x3) {
-        Tweens::delayedCall(
-            0.45f,
-            [x3] {
-                Button* b = x3.get();
-                if (!b) return;
-                b->gameObject()->setActive(true);
-                b->transform().setLocalScale(Vector3{});
-                Tweens::scaleTo(b->transform(), 1.0f, 0.03f);
-            },
-            false);
+void LevelController::startMidMo() {
+    setStrikeTimeScale(0.5f);
+}
+
+void LevelController::endAirStrike() {
+    if (Camera* cam = strikeCamera()) {
+        strikeCameraMove_.kill(false);
+        Tweens::localMoveTo(cam->transform(), Vector3::zero(), 0.7f)->setEase(Ease::OutSine);
     }
-    if (Button* b = moneyContinue.get()) b->interactable = true;
-    Tweens::delayedCall(
-        levels == 1 ? 0.45f : 0.7f,
-        [moneyContinue] {
-            Button* b = moneyContinue.get();
-            if (!b) return;
-            b->gameObject()->setActive(true);
-            Sequence* pop = Tweens::sequence();
-            pop->append(Tweens::scaleTo(b->transform(), 1.0f, 0.2f));
-            pop->append(Tweens::scaleTo(b->transform(), 1.1f, 0.2f)->setEase(Ease::OutBounce));
-        },
-        false);
-    for (Graphic* g : std::initializer_list<Graphic*>{gc->moneyX3AdNotReadyLabel.get(), gc->notReadyAdLabel.get(),
-                                                      gc->CannonImage.get(), gc->CannonImageBG.get(),
-                                                      gc->LaserImage.get(), gc->LaserImageBG.get()})
-        if (g) g->gameObject()->setActive(false);
-    for (GameObject* o : {gc->cannonNameLabel.get(), gc->laserNameLabel.get()})
-        if (o) o->setActive(false);
-    if (Button* b = gc->EquipWeaponRewardButton.get()) b->gameObject()->setActive(false);
-    if (levels == 6) gc->showRateUs();
+    Ref<LevelController> self(this);
+    Sequence* turn = Tweens::sequence();
+    turn->appendInterval(0.1f);
+    if (CopterScript* copter = currentCopterScript.get())
+        turn->append(Tweens::localRotateTo(copter->transform(), Vector3::zero(), 0.4f));
+    else
+        turn->appendInterval(0.4f);
+    turn->onComplete([self] {
+        if (LevelController* level = self.get()) level->onEndAirStrikeComplete();
+    });
+    setStrikeTimeScale(1);
+}
+
+void LevelController::onEndAirStrikeComplete() {
+    airstrikeRunning_ = false;
+    if (GameControllerScript* gc = gameController.get()) {
+        gc->airstrikesAvailable = std::max(gc->airstrikesAvailable - 1, 0);
+        gc->airstrikeFillCounter = 0;
+    }
+    // Won or lost during the strike: the stage, crosshair, panel and rotors now belong to that ending.
+    if (levelState != LevelState::Active) return;
+    if (CopterScript* copter = currentCopterScript.get()) copter->setPropellers(false, -1);
+    if (StageController* stage = currentStageController.get()) stage->endAirstrike();
+    activateAirstrikeUI(false, 0);
+    showFocal();
 }
 
 void LevelController::armCopter() {
@@ -991,7 +973,9 @@ void LevelController::armCopter() {
     if (!copter) return;
     copter->levelController = this;
     if (WeaponController* weapon = copter->currentWeapon.get()) weapon->activateWeapon();
-    // The airstrike rockets' reinit arrives with the airstrike.
+    const int rockets = std::min(copter->airstrikeRocketsCount, static_cast<int>(copter->airstrikeRockets.size()));
+    for (int i = 0; i < rockets; ++i)
+        if (AirstrikeRocketScript* rocket = copter->airstrikeRockets[static_cast<size_t>(i)].get()) rocket->reinit();
 }
 
 void LevelController::armShip(int) {

@@ -19,6 +19,8 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace rl {
 
@@ -145,12 +147,24 @@ public:
     static std::string killLabelText(int x);
     void enemyKilledOrPropDestroyed(float value);
 
-    // Airstrike controls and the end-of-level sequence; they arrive with those features.
+    // The airstrike panel, shown only once the airstrike is unlocked for this level; animated, it slides in from
+    // the right after delay seconds, once per level.
     virtual void activateAirstrikeUI(bool animated, float delay);
     virtual void hideAirstrikeUI();
+    // The strike, only while the current stage is Active or EndLoop and no strike runs: the stage pauses, the
+    // camera pulls back, the copter turns and fires its rockets, the game drops into slow motion and comes back.
+    void applyAirStrike();
+    void launchAirstrikeRockets();
+    void startSlowmo();
+    void startMidMo();
+    void endAirStrike();
+    void onEndAirStrikeComplete();
+    bool isAirstrikeRunning() const { return airstrikeRunning_; }
+
+    // The end-of-level sequence arrives with that feature.
     virtual void startEndLevelVisual();
     // The end of the level: the end-level camera, slow motion, the score and the mission-complete screen's money
-    // buttons. startEndLevelVisual is to call it once the built-in player handles the result screen.
+    // buttons. startEndLevelVisual plays it; tests that replace startEndLevelVisual call it directly.
     void playCompletionSequence();
     // The money buttons and the clean-up of the result screen at the end of the title's drop.
     void onMissionCompleteUIArived();
@@ -158,6 +172,8 @@ public:
     void showWeapon1UnlockPanel();
     void showWeaponUnlockPanel();
     void updateWeaponCounterUI(float _value);
+    // The haptics service's soft tick, given with each star.
+    void lightHaptic();
 
 protected:
     // The copter's current weapon, the copter and the ship's gun as the fire uses them (tests replace them).
@@ -192,6 +208,14 @@ private:
     ProgressPanelScript* stagePanel() const;
     void activateCopter();
     void placeStartFromCarrier();
+    void placeEndLevelCamera();
+    void resetMissionCompleteScreen();
+    Camera* strikeCamera() const;
+    // The strike's slow motion; the end-of-level sequence owns the time scale once the level is won.
+    void setStrikeTimeScale(float scale);
+
+    bool airstrikeRunning_ = false;
+    TweenHandle<Tween> strikeCameraMove_;  // the pull-back, cut short when the strike ends
 };
 
 }  // namespace rl

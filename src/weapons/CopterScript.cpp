@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/GameControllerScript.h"
+#include "level/AirstrikeRocketScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"

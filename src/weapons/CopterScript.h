@@ -15,6 +15,7 @@
 
 namespace rl {
 
+class AirstrikeRocketScript;
 class GameControllerScript;
 class LevelController;
 
@@ -34,7 +35,7 @@ public:
     std::vector<Ref<WeaponController>> weapons;  // by weapon slot
     Ref<WeaponController> sideRocketsWeapon;
     Ref<WeaponController> currentWeapon;
-    std::vector<Ref<GameObject>> airstrikeRockets;
+    std::vector<Ref<AirstrikeRocketScript>> airstrikeRockets;
     int airstrikeRocketsCount = 4;
     Ref<GameObject> gunnerGO;
     std::vector<Ref<GameObject>> helmetsGO;

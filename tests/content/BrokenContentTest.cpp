@@ -48,7 +48,7 @@ TEST(BrokenContent, ValidationReportsTheOneMistakeWhereItIsWritten) {
          "Camera"},
         // A shared prefab's mistake is reported once, in the prefab, though every level instances it.
         {"prefabs/soldier_red", R"("stageAsset": 1)", R"("stageAsset": "one")",
-         "prefabs/soldier_red: Soldier: StageActor.stageAsset: expected an integer, got a text"},
+         "prefabs/soldier_red: Soldier: RedManScript.stageAsset: expected an integer, got a text"},
         // A copter model that is not there.
         {"scenes/main", R"("template": "prefabs/copter_transport")", R"("template": "prefabs/copter_transprot")",
          R"(scenes/main: Rig/Copter1: template: no content file "prefabs/copter_transprot.json")"},

@@ -187,9 +187,10 @@ TEST(AutoplayAiming, ThePlayerAimsAtALauncherFirstThenTheNearestSoldierAndLiftsW
         15));
     Camera* camera = level->mainCamera ? level->mainCamera.get() : game.controller().mainCamera.get();
     ASSERT_NE(camera, nullptr);
-    // What the level had is left to itself: only the test's actors are alive targets.
-    for (auto& a : stage->redManEnemies)
-        if (auto* d = dynamic_cast<AutoplayTargetDummy*>(a.get())) d->alive = false;
+    // The level's own soldiers and props are taken off the field: only the test's actors are targets.
+    for (auto* list : {&stage->redManEnemies, &stage->destroyableProps})
+        for (auto& a : *list)
+            if (StageActor* actor = a.get()) actor->gameObject()->setActive(false);
     const Transform& eye = camera->gameObject()->transform();
     auto place = [&](const char* name, float depth, float side, bool soldier) {
         GameObject* o = game.engine().scene().createObject(name);

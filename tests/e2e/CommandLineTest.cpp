@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/RunProcess.h"
 
@@ -33,4 +34,16 @@ TEST(CommandLine, HelpAndVersionExitZero) {
     ProcessResult version = runGame("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.rfind("rotorline ", 0), 0u);
+}
+
+TEST(CommandLine, WithoutADisplayOrOptionsTheBuiltInPlayerPlaysTheTutorialAndTwoLevelsAndExits) {
+    const std::string home = freshDir("no-options");
+    ProcessResult r = runGame("", "-u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + home + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("level 1 tutorial Common won"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 2 act 0/0 Common won"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 3 act 0/1 Common won"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("level 4 "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 3 levels won, 0 lost"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::ifstream(home + "/rotorline/prefs.sqlite3").good());
 }

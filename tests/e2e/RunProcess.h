@@ -13,8 +13,10 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-inline ProcessResult runGame(const std::string& arguments) {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + ROTORLINE_BINARY + "' " + arguments + " 2>&1";
+// environment: words for env(1) placed before the binary, e.g. "-u DISPLAY XDG_DATA_HOME=/tmp/x".
+inline ProcessResult runGame(const std::string& arguments, const std::string& environment = "") {
+    std::string command = std::string("SDL_AUDIODRIVER=dummy env ") + environment + " '" + ROTORLINE_BINARY + "' " +
+                          arguments + " 2>&1";
     ProcessResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

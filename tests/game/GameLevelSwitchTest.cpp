@@ -105,6 +105,23 @@ TEST_F(GameLevelSwitch, TheNextLevelTransitionClosesAtFullSpeedAfterASlowMotionE
     EXPECT_NEAR(transition->transform().localScale().x, 1, 1e-6f);
 }
 
+TEST_F(GameLevelSwitch, TappingContinueAgainWhileTheScreenClosesSwitchesOnlyOnce) {
+    storeBeforeBoot({{"tutorialState", 1}});
+    boot();
+    ASSERT_TRUE(launch());
+    gc->onMissionCompleteButton();
+    run(0.25);
+    gc->onMissionCompleteButton();
+    gc->onTransitionOnReplayLevel();
+    run(0.4);
+    EXPECT_EQ(gc->currentLevelIndex, 1);
+    run(1.5);
+    EXPECT_EQ(gc->currentLevelIndex, 1);  // no second switch after the first one completed
+    gc->onMissionCompleteButton();        // the next result screen's continue works again
+    run(0.55);
+    EXPECT_EQ(gc->currentLevelIndex, 2);
+}
+
 TEST_F(GameLevelSwitch, AReplayDoesNotCountAsANewLevelAndItsMilestoneIsSentAgain) {
     storeBeforeBoot({{"tutorialState", 1}, {"act", 1}, {"level", 1}, {"overalLevelsCount", 10}});
     boot();
