@@ -13,6 +13,7 @@
 #include "ui/ProgressPanelScript.h"
 #include "weapons/CopterScript.h"
 #include "weapons/WeaponController.h"
+#include "ui/BaseCanvasController.h"
 
 namespace rl {
 
@@ -132,6 +133,10 @@ void ActControllerScript::deactivateCurrentLevel() {
     if (gc) {
         if (GameObject* o = gc->missionCompleteCanvas.get()) o->setActive(false);
         if (GameObject* o = gc->missionFailedCanvas.get()) o->setActive(false);
+        // The cosmetic unlock panel lives on the base canvas above the menu: it goes with its result screen, or the
+        // menu would show it with a continue button that skips the next level.
+        const BaseCanvasController* base = gc->baseCanvasController.get();
+        if (GameObject* o = base ? base->unlockPanelController.get() : nullptr) o->setActive(false);
     }
     Scene& scene = gameObject()->scene();
     for (GameObject* rifle : GameObject::findGameObjectsWithTag("ak47"))

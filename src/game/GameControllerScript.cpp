@@ -1309,7 +1309,9 @@ void GameControllerScript::onCopterDestroyed() {
 }
 
 void GameControllerScript::onChangeWeapon() {
+    // The weapon-change screen is not in the game yet: the menu that opened it must stay usable.
     Log::debug("onChangeWeapon: built with the weapon-change screen");
+    setActive(startGameCanvas, true);
 }
 
 void GameControllerScript::showShopOpenFinger(float _delay) {

@@ -40,8 +40,7 @@ TEST_F(AirstrikeFlow, TheAirstrikeLevelUnlocksItForGoodAndLaterLevelsOfferIt) {
         int storedBefore;
         bool unlocked;
     };
-    for (const Case& c : {Case{"a fresh record on a plain level", 1, 0, false},
-                          Case{"the airstrike level", 0, 0, true},
+    for (const Case& c : {Case{"a fresh record on a plain level", 1, 0, false}, Case{"the airstrike level", 0, 0, true},
                           Case{"a plain level once unlocked", 1, 1, true}}) {
         SCOPED_TRACE(c.name);
         storeBeforeBoot({{"tutorialState", 1}, {"level", c.levelAtBoot}, {"airstrikeUnlocked", c.storedBefore}});

@@ -128,10 +128,10 @@ TEST(Strike, APressOnlyStrikesWhileTheStageIsActiveOrCirclingItsEnd) {
         StageState state;
         bool strikes;
     };
-    for (const Case& c : {Case{StageState::Idle, false}, Case{StageState::Starting, false},
-                          Case{StageState::WaitingToComplete, false}, Case{StageState::Finished, false},
-                          Case{StageState::Airstrike, false}, Case{StageState::EndLoop, true},
-                          Case{StageState::Active, true}}) {
+    for (const Case& c :
+         {Case{StageState::Idle, false}, Case{StageState::Starting, false}, Case{StageState::WaitingToComplete, false},
+          Case{StageState::Finished, false}, Case{StageState::Airstrike, false}, Case{StageState::EndLoop, true},
+          Case{StageState::Active, true}}) {
         SCOPED_TRACE(enumName(c.state));
         StrikeScene w;
         ASSERT_TRUE(readyToStrike(w)) << w.s.problems;

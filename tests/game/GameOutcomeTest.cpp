@@ -203,6 +203,9 @@ TEST_F(GameOutcome, ThePaymentAdvancesTheFirstCosmeticBelowFullAndOpensItsPanel)
     run(0.3);
     EXPECT_NEAR(group->alpha, 1, 1e-4f);
     EXPECT_EQ(gc->currentLevelIndex, 0);  // the panel's continue button leads on
+    gc->onMissionCompleteButton();
+    EXPECT_TRUE(movedOnToNextLevel());
+    EXPECT_FALSE(unlockPanel->gameObject()->activeSelf());  // not left over the next level's menu
 }
 
 TEST_F(GameOutcome, TakingTheWonItemForAVideoOwnsItAndGoesOnToTheNextLevel) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderSettings.h"
 #include "render/RenderScenes.h"
 #include "render/RenderTestClient.h"
+#include "render/WorldPicture.h"
 
 namespace rl {
 namespace {
@@ -14,26 +18,6 @@ using testclient::logicalPixel;
 using testclient::near;
 using testclient::Rgb;
 using namespace testscenes;
-
-class WorldPicture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RenderSettings::reset();
-        RenderSettings::ambientLight = Color{0.2f, 0.2f, 0.2f, 1};
-        RenderSettings::skyColor = Color{0.0f, 0.0f, 1.0f, 1};
-        ASSERT_NE(testclient::shared(), nullptr);
-    }
-    void TearDown() override { RenderSettings::reset(); }
-
-    // Camera at the origin looking along +Z; the sun shines the same way, so faces turned to the camera get
-    // the full light.
-    void lookAlongZ() {
-        addCamera(engine.scene(), {0, 0, 0}, {0, 0, 0});
-        addSun(engine.scene(), {0, 0, 0}, Color::white(), 0.6f);
-    }
-
-    Engine engine;
-};
 
 TEST_F(WorldPicture, ACubeFacingTheLightShowsItsColourTimesAmbientPlusLight) {
     lookAlongZ();
@@ -188,6 +172,50 @@ TEST_F(WorldPicture, ParticlesDrawAsCameraFacingSpritesInTheirColour) {
     Camera::main()->transform().setEulerAngles({0, 90, 0});
     fx->transform().setPosition({5, 0, 0});
     EXPECT_TRUE(near(logicalPixel(testclient::renderFrame(engine), 540, 960), bytes(1, 1, 0), 6));
+}
+
+struct StretchCase {
+    const char* name;
+    Vector3 parentScale;
+    float childYaw;
+};
+
+TEST_F(WorldPicture, AStretchedBoxIsLitByItsFacesTrueSlopeLikeAnUnstretchedOne) {
+    // A turned box under a stretched parent: its front face tilts less (or more) than the box's own turn says,
+    // and must light as an unstretched box whose face has that tilt.
+    const StretchCase cases[] = {
+        {"wide and flat", {2, 1, 0.5f}, 45},
+        {"narrow and deep", {0.5f, 1, 2}, 30},
+    };
+    lookAlongZ();
+    const Color colour{0.9f, 0.6f, 0.3f, 1};
+    for (const StretchCase& c : cases) {
+        GameObject* parent = engine.scene().createObject("Stretched");
+        parent->transform().setLocalScale(c.parentScale);
+        MeshRenderer* box = addMesh(engine.scene(), MeshKind::Cube, {}, {1, 1, 1}, colour, {0, c.childYaw, 0});
+        box->transform().setParent(&parent->transform(), false);
+        // Move the front face's centre onto the view's axis.
+        const Vector3 face = box->transform().transformPoint({0, 0, -0.5f});
+        parent->transform().setPosition(Vector3{0, 0, 5} - face);
+        // The face's true normal: the turned normal divided by the stretch.
+        const Vector3 turned = Quaternion::euler(0, c.childYaw, 0) * Vector3{0, 0, -1};
+        const Vector3 normal = Vector3{turned.x / c.parentScale.x, turned.y / c.parentScale.y,
+                                       turned.z / c.parentScale.z}.normalized();
+        const Rgb stretched = logicalPixel(testclient::renderFrame(engine), 540, 960);
+        engine.scene().destroy(parent);
+
+        // An unstretched box whose front face has that normal, its face centre in the same place.
+        MeshRenderer* plain = addMesh(engine.scene(), MeshKind::Cube, {}, {1, 1, 1}, colour);
+        plain->transform().setRotation(Quaternion::lookRotation(-normal));
+        plain->transform().setPosition(Vector3{0, 0, 5} - plain->transform().transformPoint({0, 0, -0.5f}));
+        const Rgb reference = logicalPixel(testclient::renderFrame(engine), 540, 960);
+        engine.scene().destroy(plain->gameObject());
+
+        EXPECT_TRUE(near(stretched, reference)) << c.name;
+        // The light comes from behind the camera (along +Z): ambient 0.2 plus 0.6 of the cosine.
+        const float light = 0.2f + 0.6f * std::max(0.0f, -normal.z);
+        EXPECT_TRUE(near(stretched, bytes(colour.r * light, colour.g * light, colour.b * light))) << c.name;
+    }
 }
 
 }  // namespace

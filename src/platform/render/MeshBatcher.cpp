@@ -32,7 +32,13 @@ flat out vec4 vUvRect;
 out float vDepth;
 void main() {
     vec4 viewPosition = iModelView * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(iModelView) * aNormal);
+    // Normals go by the inverse transpose, so that stretched shapes keep their faces' true slopes: the cofactor
+    // matrix is that times the determinant, whose sign keeps mirrored normals pointing out.
+    mat3 m = mat3(iModelView);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 cn = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
+    float cl = dot(cn, cn);
+    vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
     vec3 light = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
     vColor = vec4(iColor.rgb * mix(vec3(1.0), light, iParams.x), iColor.a);
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;

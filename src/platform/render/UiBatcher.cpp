@@ -13,7 +13,7 @@ namespace rl {
 namespace {
 
 const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
@@ -21,11 +21,13 @@ uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out float vDepth;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+    vDepth = aPosition.z;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -33,17 +35,31 @@ const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in float vDepth;
 uniform sampler2D uAtlas;
+uniform vec4 uFog;  // as the 3D shader's: start, end, density, mode (0 none: the screen's UI)
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uAtlas, vUv);
+    vec4 c;
     if (vMode < 0.5) {
-        fragColor = vColor * t;
+        c = vColor * t;
     } else {
         // Distance field: 0.5 is the outline; the smoothing width follows the on-screen size.
         float w = clamp(fwidth(t.a) * 0.75, 0.004, 0.25);
-        fragColor = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
+        c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - w, 0.5 + w, t.a));
     }
+    float f = 1.0;
+    if (uFog.w > 2.5) {
+        float e = uFog.z * vDepth;
+        f = exp(-e * e);
+    } else if (uFog.w > 1.5) {
+        f = exp(-uFog.z * vDepth);
+    } else if (uFog.w > 0.5) {
+        f = (uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4);
+    }
+    fragColor = vec4(mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0)), c.a);
 }
 )";
 
@@ -60,13 +76,15 @@ bool UiBatcher::init(std::string& error) {
     if (!program_.build(kVertexShader, kFragmentShader, error)) return false;
     projectionUniform_ = program_.uniform("uProjection");
     atlasUniform_ = program_.uniform("uAtlas");
+    fogUniform_ = program_.uniform("uFog");
+    fogColorUniform_ = program_.uniform("uFogColor");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
@@ -81,6 +99,16 @@ bool UiBatcher::init(std::string& error) {
 void UiBatcher::begin(float logicalWidth, float logicalHeight) {
     width_ = logicalWidth;
     height_ = logicalHeight;
+    world_ = false;
+    planeDepth_ = 0;
+    vertices_.clear();
+}
+
+void UiBatcher::beginWorld(const Mat4& projection, const SceneLighting& lighting) {
+    world_ = true;
+    worldProjection_ = projection;
+    lighting_ = lighting;
+    planeDepth_ = 0;
     vertices_.clear();
 }
 
@@ -92,7 +120,7 @@ void UiBatcher::toBytes(Color c, uint8_t* out) {
 
 void UiBatcher::vertex(const Affine2& m, float x, float y, float u, float v, const uint8_t* rgba, float mode) {
     Vector2 p = m.apply({x, y});
-    vertices_.push_back({p.x, p.y, u, v, rgba[0], rgba[1], rgba[2], rgba[3], mode});
+    vertices_.push_back({p.x, p.y, planeDepth_, u, v, rgba[0], rgba[1], rgba[2], rgba[3], mode});
 }
 
 void UiBatcher::quad(const Affine2& m, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -227,14 +255,25 @@ void UiBatcher::text(const Affine2& toScreen, const std::vector<TextLayout::Plac
 
 void UiBatcher::flush() {
     if (vertices_.empty()) return;
-    glDisable(GL_DEPTH_TEST);
+    if (world_) {
+        // Hidden behind solid geometry, but see-through parts must not hide what is drawn after them.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
-    Mat4 projection = Mat4::ortho(width_, height_);
+    const Mat4 projection = world_ ? worldProjection_ : Mat4::ortho(width_, height_);
     glUniformMatrix4fv(projectionUniform_, 1, GL_FALSE, projection.m);
     glUniform1i(atlasUniform_, 0);
+    const SceneLighting::Fog fog = world_ ? lighting_.fog : SceneLighting::Fog::None;
+    glUniform4f(fogUniform_, lighting_.fogStart, lighting_.fogEnd, lighting_.fogDensity,
+                static_cast<float>(static_cast<int>(fog)));
+    glUniform3f(fogColorUniform_, lighting_.fogColor.r, lighting_.fogColor.g, lighting_.fogColor.b);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
@@ -247,6 +286,7 @@ void UiBatcher::flush() {
     ++drawCalls_;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    if (world_) glDepthMask(GL_TRUE);
     vertices_.clear();
 }
 

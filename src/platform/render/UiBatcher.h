@@ -5,6 +5,8 @@
 
 #include "platform/math/Color.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/SceneLighting.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLayout.h"
 #include "platform/ui/Affine2.h"
@@ -15,6 +17,8 @@ namespace rl {
 
 // Two-dimensional drawing in logical screen pixels: sprites (plain, sliced, partly filled) and text, all from
 // the one atlas texture, gathered into a single vertex stream and drawn in order with as few calls as possible.
+// The same drawing also works on planes facing a 3D camera (UI placed in the world): points are then in its view
+// space, on the plane at the current plane depth, depth-tested against the scene and fogged like it.
 class UiBatcher {
 public:
     UiBatcher() = default;
@@ -30,6 +34,11 @@ public:
 
     // Starts drawing onto a logical screen of this size (the current GL viewport shows all of it).
     void begin(float logicalWidth, float logicalHeight);
+    // Starts drawing in a camera's view space (x right, y up, +z forward, in metres) with its projection; what is
+    // drawn is depth-tested without writing depth, and fogged as `lighting` says.
+    void beginWorld(const Mat4& projection, const SceneLighting& lighting);
+    // View depth of the plane the following points lie on (world drawing only).
+    void setPlaneDepth(float z) { planeDepth_ = z; }
     // The sprite over the local rectangle, mapped to the screen by toScreen.
     void sprite(const Affine2& toScreen, const Rect& local, const SpriteAtlas::Sprite& sprite, Color color);
     // Corners of the sprite's border stay unscaled; the middle stretches.
@@ -46,7 +55,7 @@ public:
 
 private:
     struct Vertex {
-        float x, y, u, v;
+        float x, y, z, u, v;
         uint8_t r, g, b, a;
         float mode;  // 0 sprite, 1 distance-field glyph
     };
@@ -56,12 +65,16 @@ private:
     static void toBytes(Color c, uint8_t* out);
 
     GlProgram program_;
-    int projectionUniform_ = -1, atlasUniform_ = -1;
+    int projectionUniform_ = -1, atlasUniform_ = -1, fogUniform_ = -1, fogColorUniform_ = -1;
     unsigned int vao_ = 0, vbo_ = 0;
     size_t bufferCapacity_ = 0;
     unsigned int texture_ = 0;
     const SpriteAtlas* atlas_ = nullptr;
     float width_ = 1080, height_ = 1920;
+    bool world_ = false;
+    Mat4 worldProjection_;
+    SceneLighting lighting_;
+    float planeDepth_ = 0;
     std::vector<Vertex> vertices_;
     int drawCalls_ = 0;
 };

@@ -45,27 +45,31 @@ void UiRenderer::draw(const Letterbox& letterbox, const ServiceOverlayView* over
 void UiRenderer::drawCanvas(const Canvas& canvas) {
     UiLayout::walk(canvas, [this](const UiNode& node) {
         if (node.alpha <= 0) return false;  // nothing below can show
-        const GameObject& object = *node.object;
-        for (const auto& component : object.components()) {
-            if (!component->isActiveAndEnabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-                Color c = image->color;
-                c.a *= node.alpha;
-                const SpriteAtlas::Sprite* sprite = image->sprite.empty() ? nullptr : textures_->sprite(image->sprite);
-                const SpriteAtlas::Sprite& s = sprite ? *sprite : textures_->white();
-                batcher_.filled(node.frame.toScreen, node.frame.localRect, s, c, image->fillMethod, image->fillOrigin,
-                                image->fillClockwise, image->fillAmount());
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                if (text->text.empty()) continue;
-                Color c = text->color;
-                c.a *= node.alpha;
-                const auto& glyphs = layout_.layout(textures_->font(), text->text, static_cast<float>(text->fontSize),
-                                                    node.frame.localRect, text->alignment);
-                batcher_.text(node.frame.toScreen, glyphs, c);
-            }
-        }
+        drawGraphics(batcher_, *textures_, layout_, *node.object, node.frame, node.alpha);
         return true;
     });
+}
+
+void UiRenderer::drawGraphics(UiBatcher& batcher, AtlasTexture& textures, TextLayout& layout, const GameObject& object,
+                              const UiFrame& frame, float alpha) {
+    for (const auto& component : object.components()) {
+        if (!component->isActiveAndEnabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            Color c = image->color;
+            c.a *= alpha;
+            const SpriteAtlas::Sprite* sprite = image->sprite.empty() ? nullptr : textures.sprite(image->sprite);
+            const SpriteAtlas::Sprite& s = sprite ? *sprite : textures.white();
+            batcher.filled(frame.toScreen, frame.localRect, s, c, image->fillMethod, image->fillOrigin,
+                           image->fillClockwise, image->fillAmount());
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            if (text->text.empty()) continue;
+            Color c = text->color;
+            c.a *= alpha;
+            const auto& glyphs = layout.layout(textures.font(), text->text, static_cast<float>(text->fontSize),
+                                               frame.localRect, text->alignment);
+            batcher.text(frame.toScreen, glyphs, c);
+        }
+    }
 }
 
 }  // namespace rl

@@ -10,7 +10,9 @@ namespace rl {
 
 class AtlasTexture;
 class Canvas;
+class GameObject;
 class ServiceOverlayView;
+struct UiFrame;
 
 // Draws the UI model over the 3D view: the root canvases by sorting order (ties in the order they were
 // enabled), each tree in drawing order, images and text labels with their canvas groups' alpha; then the
@@ -22,6 +24,10 @@ public:
 
     int drawCalls() const { return batcher_.drawCalls(); }
     void resetStats() { batcher_.resetStats(); }
+
+    // The object's active and enabled images and text labels in its frame, faded by alpha.
+    static void drawGraphics(UiBatcher& batcher, AtlasTexture& textures, TextLayout& layout, const GameObject& object,
+                             const UiFrame& frame, float alpha);
 
 private:
     void drawCanvas(const Canvas& canvas);

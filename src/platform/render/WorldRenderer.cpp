@@ -78,7 +78,7 @@ bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     textures_ = &textures;
     if (!batcher_.init(error)) return false;
     batcher_.setAtlasTexture(textures.texture());
-    return true;
+    return worldUi_.init(textures, error);
 }
 
 Mat4 WorldRenderer::localToWorld(const Transform& t) {
@@ -102,6 +102,7 @@ void WorldRenderer::draw(const Letterbox& letterbox) {
     glScissor(vp.x, vp.y, vp.width, vp.height);
     viewportHeight_ = vp.height;
     batcher_.setAtlasTexture(textures_->texture());
+    worldUi_.collect();
     for (const Camera* camera : Camera::allCameras())
         drawCamera(*camera);
     glDisable(GL_SCISSOR_TEST);
@@ -157,10 +158,12 @@ void WorldRenderer::drawCamera(const Camera& camera) {
     const Mat4 view = fromArray(camera.worldToCameraMatrix());
     pixelsPerUnit_ =
         static_cast<float>(viewportHeight_) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    batcher_.begin(view, fromArray(camera.projectionMatrix()), lighting);
+    const Mat4 projection = fromArray(camera.projectionMatrix());
+    batcher_.begin(view, projection, lighting);
     addRenderers(camera, view);
     addParticles(camera, view);
     batcher_.flush();
+    worldUi_.draw(camera, view, projection, lighting);
 }
 
 void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {

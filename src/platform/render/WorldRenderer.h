@@ -3,6 +3,7 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/MeshBatcher.h"
+#include "platform/render/WorldUiRenderer.h"
 
 namespace rl {
 
@@ -12,16 +13,20 @@ class Transform;
 
 // Draws the scene model: every enabled camera by depth (clearing as it asks), the mesh renderers it sees with
 // their first material, lit by the first directional light and fogged by RenderSettings, then the particles as
-// camera-facing quads. Transparent surfaces and particles follow the opaque ones, far to near.
+// camera-facing quads. Transparent surfaces and particles follow the opaque ones, far to near; images and text
+// labels placed in the world (see WorldUiRenderer) come last.
 class WorldRenderer {
 public:
     bool init(AtlasTexture& textures, std::string& error);
     // Draws into the letterboxed viewport of the window.
     void draw(const Letterbox& letterbox);
 
-    int drawCalls() const { return batcher_.drawCalls(); }
+    int drawCalls() const { return batcher_.drawCalls() + worldUi_.drawCalls(); }
     int instancesDrawn() const { return batcher_.instancesDrawn(); }
-    void resetStats() { batcher_.resetStats(); }
+    void resetStats() {
+        batcher_.resetStats();
+        worldUi_.resetStats();
+    }
 
     // Local to world of a transform, rotation and scale of every parent included.
     static Mat4 localToWorld(const Transform& t);
@@ -33,6 +38,7 @@ private:
 
     AtlasTexture* textures_ = nullptr;
     MeshBatcher batcher_;
+    WorldUiRenderer worldUi_;
     int viewportHeight_ = 1;
     float pixelsPerUnit_ = 1;  // on screen, one metre away from the current camera
 };
