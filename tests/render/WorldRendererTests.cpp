@@ -186,6 +186,7 @@ TEST_F(WorldPicture, AStretchedBoxIsLitByItsFacesTrueSlopeLikeAnUnstretchedOne) 
     const StretchCase cases[] = {
         {"wide and flat", {2, 1, 0.5f}, 45},
         {"narrow and deep", {0.5f, 1, 2}, 30},
+        {"mirrored and flat", {-2, 1, 0.5f}, 45},
     };
     lookAlongZ();
     const Color colour{0.9f, 0.6f, 0.3f, 1};
@@ -199,8 +200,8 @@ TEST_F(WorldPicture, AStretchedBoxIsLitByItsFacesTrueSlopeLikeAnUnstretchedOne) 
         parent->transform().setPosition(Vector3{0, 0, 5} - face);
         // The face's true normal: the turned normal divided by the stretch.
         const Vector3 turned = Quaternion::euler(0, c.childYaw, 0) * Vector3{0, 0, -1};
-        const Vector3 normal = Vector3{turned.x / c.parentScale.x, turned.y / c.parentScale.y,
-                                       turned.z / c.parentScale.z}.normalized();
+        const Vector3 normal =
+            Vector3{turned.x / c.parentScale.x, turned.y / c.parentScale.y, turned.z / c.parentScale.z}.normalized();
         const Rgb stretched = logicalPixel(testclient::renderFrame(engine), 540, 960);
         engine.scene().destroy(parent);
 

@@ -76,7 +76,7 @@ ScreenBox projectCard(const Camera& camera, Vector3 at, Vector2 metres) {
 struct PlaceCase {
     const char* name;
     Vector3 cameraEuler;
-    Vector3 cardEuler;  // a card's own turn does not matter: it always faces the camera
+    Vector3 cardEuler;       // a card's own turn does not matter: it always faces the camera
     float ahead, right, up;  // where the card sits, in the camera's axes
     float scale;
     Vector2 size;  // reference pixels
@@ -250,7 +250,7 @@ TEST_F(WorldPicture, NearerCardsBlendOverFartherOnesWhateverTheSceneOrder) {
 TEST_F(WorldPicture, ChildrenLayOutInTheirParentsRectangleOnTheSameCard) {
     Camera* camera = addPlainCamera(engine.scene());
     // A health bar as the soldiers carry it: a dark back, an inset fill, and a mark beside it.
-    const Vector3 at{0, 0.5f, 5};
+    const Vector3 at{0, 0.5f, 12};
     GameObject* back = addImage(engine.scene(), at, {300, 40}, Color{0.1f, 0.1f, 0.1f, 1})->gameObject();
     GameObject* fill = addElement(engine.scene(), back, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
     Image* fillImage = fill->addComponent<Image>();
@@ -294,13 +294,17 @@ TEST_F(WorldPicture, InactiveDisabledFadedOrCanvasBoundImagesDrawNothingInTheWor
     const HiddenCase cases[] = {
         {"object inactive", [](Image& i, Camera&, Scene&) { i.gameObject()->setActive(false); }},
         {"image disabled", [](Image& i, Camera&, Scene&) { i.setEnabled(false); }},
-        {"canvas group at zero", [](Image& i, Camera&, Scene&) { i.gameObject()->addComponent<CanvasGroup>()->alpha = 0; }},
+        {"canvas group at zero",
+         [](Image& i, Camera&, Scene&) { i.gameObject()->addComponent<CanvasGroup>()->alpha = 0; }},
         {"layer the camera leaves out",
          [](Image& i, Camera& eye, Scene&) {
              i.gameObject()->setLayer(5);
              eye.cullingMask = ~(1 << 5);
          }},
-        {"behind the camera", [](Image& i, Camera&, Scene&) { i.transform().setPosition({0, 0, -3}); }},
+        {"behind the camera",
+         [](Image& i, Camera&, Scene&) {
+             i.transform().setPosition({0, 0, -3});
+         }},
         {"under a disabled canvas",
          [](Image& i, Camera&, Scene& scene) {
              GameObject* c = scene.createObject("Canvas");
@@ -359,7 +363,8 @@ TEST_F(WorldPicture, ManyCardsAndLabelsShareOneDrawCall) {
     for (int i = 0; i < 12; ++i) {
         const float x = static_cast<float>(i % 4) - 1.5f, y = static_cast<float>(i / 4) - 1;
         Image* bar = addImage(engine.scene(), {x, y, 6 + static_cast<float>(i)}, {120, 20}, Color{0, 0, 0, 0.5f});
-        Image* fill = addElement(engine.scene(), bar->gameObject(), {0, 0}, {1, 1}, {0, 0}, {-4, -4})->addComponent<Image>();
+        Image* fill =
+            addElement(engine.scene(), bar->gameObject(), {0, 0}, {1, 1}, {0, 0}, {-4, -4})->addComponent<Image>();
         fill->setFillAmount(0.3f);
         GameObject* label = engine.scene().createObject("Label");
         label->transform().setPosition({x, y + 0.3f, 6 + static_cast<float>(i)});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera/Camera.h"
+#include "platform/content/TypeInfo.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/AtlasTexture.h"
 #include "platform/render/UiRenderer.h"
@@ -21,26 +22,34 @@ namespace rl {
 
 namespace {
 
-// What the renderer needs to know of an object's components, in one pass over them.
+// What the renderer needs to know of an object's components, in one pass over them. Types are told apart by
+// their registered type rather than by dynamic_cast, which costs more on every object of the scene.
 struct Kinds {
     bool canvas = false, rect = false, image = false, text = false;
     float groupAlpha = 1;
 };
 
 Kinds kindsOf(const GameObject& object) {
+    static const TypeInfo& canvasType = Canvas::staticType();
+    static const TypeInfo& rectType = RectTransform::staticType();
+    static const TypeInfo& imageType = Image::staticType();
+    static const TypeInfo& textType = Text::staticType();
+    static const TypeInfo& groupType = CanvasGroup::staticType();
     Kinds k;
     for (const auto& c : object.components()) {
-        const Component* p = c.get();
-        if (p->isBeingDestroyed()) continue;
-        if (dynamic_cast<const Graphic*>(p)) {
-            k.image = k.image || dynamic_cast<const Image*>(p);
-            k.text = k.text || dynamic_cast<const Text*>(p);
-        } else if (dynamic_cast<const RectTransform*>(p)) {
+        if (c->isBeingDestroyed()) continue;
+        const TypeInfo& type = c->typeInfo();
+        if (type.isA(imageType)) {
+            k.image = true;
+        } else if (type.isA(textType)) {
+            k.text = true;
+        } else if (type.isA(rectType)) {
             k.rect = true;
-        } else if (dynamic_cast<const Canvas*>(p)) {
+        } else if (type.isA(canvasType)) {
             k.canvas = true;
-        } else if (const auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) {
-            k.groupAlpha *= g->alpha;
+        } else if (type.isA(groupType)) {
+            const auto& group = static_cast<const CanvasGroup&>(*c);
+            if (group.enabled()) k.groupAlpha *= group.alpha;
         }
     }
     return k;
@@ -75,6 +84,13 @@ void WorldUiRenderer::collect() {
 
 void WorldUiRenderer::collectFrom(const GameObject& object, float alpha, bool parentIsElement) {
     if (!takesPart(object)) return;
+    // The walk meets every active object of the scene and is bound by memory latency: ask for the components
+    // and children together rather than one miss after another.
+    const Transform& t = object.transform();
+    for (const auto& c : object.components())
+        __builtin_prefetch(c.get());
+    for (size_t i = 0; i < t.childCount(); ++i)
+        __builtin_prefetch(&t.getChild(i));
     const Kinds k = kindsOf(object);
     // A canvas anywhere above puts the tree on the screen (or hides it, when disabled).
     if (k.canvas) return;
@@ -83,7 +99,6 @@ void WorldUiRenderer::collectFrom(const GameObject& object, float alpha, bool pa
     if (element && !(k.rect && parentIsElement)) addCard(object, alpha, k.rect, k.image);
     alpha *= k.groupAlpha;
     if (alpha <= 0) return;
-    const Transform& t = object.transform();
     for (size_t i = 0; i < t.childCount(); ++i)
         collectFrom(*t.getChild(i).gameObject(), alpha, element);
 }
