@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "level/LevelTestScene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/Nomenklatura.h"
+#include "ui/BaseCanvasController.h"
 
 namespace rl::test::levels {
 namespace {
@@ -102,6 +110,140 @@ TEST_F(Completion, TheFirstLevelOffersNoTripleRewardAndShowsItsContinueButtonSoo
         EXPECT_TRUE(w.moneyContinue->gameObject()->activeSelf());
         EXPECT_TRUE(w.moneyContinue->interactable);
         EXPECT_EQ(w.moneyX3->gameObject()->activeSelf(), c.x3);
+        LevelScene::setTimeScale(1);
+    }
+}
+
+namespace {
+
+// Every element of the mission-complete screen the timeline animates, as separate objects.
+struct ScreenWorld : CompletionWorld {
+    Image *fade = nullptr, *starsBG = nullptr, *stars[3] = {}, *clearOn = nullptr, *clearOnCentral = nullptr,
+          *glow = nullptr, *sparkles = nullptr, *cannon = nullptr;
+    GameObject *chevron = nullptr, *panel = nullptr, *unlockPanel = nullptr, *nameLabel = nullptr;
+    RectTransform *title = nullptr, *panelRect = nullptr;
+    Button *cont = nullptr, *replay = nullptr, *equip = nullptr;
+    Text* percents = nullptr;
+
+    bool setUp(int soldiers, int killed) {
+        if (!setUpLevel(soldiers, killed, 0, 0)) return false;
+        GameControllerScript& g = *s.game;
+        g.nomenklatura = g.gameObject()->addComponent<Nomenklatura>();
+        g.fadeImage = fade = element<Image>("Fade");
+        g.StarsBG = starsBG = element<Image>("StarsBG");
+        const char* names[] = {"Star1", "Star2", "Star3"};
+        for (int i = 0; i < 3; ++i)
+            stars[i] = element<Image>(names[i]);
+        g.star1 = stars[0];
+        g.star2 = stars[1];
+        g.star3 = stars[2];
+        g.clearOnImage = clearOn = element<Image>("ClearOn");
+        g.clearOnImageCentral = clearOnCentral = element<Image>("ClearOnCentral");
+        g.BGGlow = glow = element<Image>("BGGlow");
+        g.Sparkles = sparkles = element<Image>("Sparkles");
+        g.Shevron = chevron = s.scene.createObject("Shevron");
+        GameObject* titleObject = s.scene.createObject("Title");
+        title = titleObject->addComponent<RectTransform>();
+        title->anchoredPosition = {0, 600};
+        g.titleImage = titleObject->addComponent<Image>();
+        g.moneyPanel = panel = s.scene.createObject("MoneyPanel");
+        panelRect = panel->addComponent<RectTransform>();
+        panelRect->anchoredPosition = {0, -200};
+        g.continueButton = cont = element<Button>("Continue");
+        g.replayButton = replay = element<Button>("Replay");
+        GameObject* weaponPanel = s.scene.createObject("UnlockWeaponPanel");
+        weaponPanel->addComponent<CanvasGroup>();
+        g.UnlockWeaponPanel = weaponPanel;
+        g.CannonImage = cannon = element<Image>("CannonImage");
+        g.cannonNameLabel = nameLabel = s.scene.createObject("CannonName");
+        g.EquipWeaponButton = equip = element<Button>("Equip");
+        g.weaponUnlockPercentsLabel = percents = element<Text>("Percents");
+        auto* base = element<BaseCanvasController>("BaseCanvas");
+        g.baseCanvasController = base;
+        base->unlockPanelController = unlockPanel = s.scene.createObject("UnlockPanel");
+        return true;
+    }
+    // Frames of 1/60 s real time; the screen runs at a time scale of 0.1.
+    void scaledSeconds(float seconds) { s.frames(static_cast<int>(std::lround(seconds * 10 * 60))); }
+};
+
+}  // namespace
+
+TEST_F(Completion, TheScreenStartsClearedAndItsTimelineBringsTheStarsTitleAndMoneyPanelIn) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every soldier destroyed" : "one soldier left");
+        ScreenWorld w;
+        ASSERT_TRUE(w.setUp(4, all ? 4 : 3)) << w.s.problems;
+        w.s.player->overalLevelsCount = 3;
+        w.s.level->playCompletionSequence();
+
+        // Cleared at once: buttons at scale zero, stars off, chevron hidden, panel off screen, title raised.
+        EXPECT_EQ(w.cont->transform().localScale(), Vector3{});
+        EXPECT_EQ(w.replay->transform().localScale(), Vector3{});
+        for (Image* star : w.stars)
+            EXPECT_FALSE(star->enabled());
+        EXPECT_FALSE(w.chevron->activeSelf());
+        EXPECT_FALSE(w.unlockPanel->activeSelf());
+        EXPECT_FLOAT_EQ(w.fade->color.a, 0);
+        EXPECT_FLOAT_EQ(w.panelRect->anchoredPosition.x, Canvas::screenSize().x);
+        EXPECT_FLOAT_EQ(w.title->anchoredPosition.y, 1600);
+
+        w.scaledSeconds(0.16f);  // the title has dropped back and the timeline began
+        EXPECT_FLOAT_EQ(w.title->anchoredPosition.y, 600);
+        w.scaledSeconds(0.5f);
+        EXPECT_NEAR(w.fade->color.a, 0.8f, 1e-3f);
+        EXPECT_TRUE(w.chevron->activeSelf());
+        EXPECT_NEAR(w.chevron->transform().localScale().x, 1, 1e-3f);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const bool shown = i < 2 || all;
+            EXPECT_EQ(w.stars[i]->enabled(), shown);
+            if (shown) {
+                EXPECT_NEAR(w.stars[i]->color.a, 1, 1e-3f);
+                EXPECT_NEAR(w.stars[i]->transform().localScale().x, 1, 1e-3f);
+            }
+        }
+        EXPECT_TRUE(w.clearOn->enabled());
+        EXPECT_NEAR(w.clearOn->transform().localScale().x, 1, 1e-3f);
+        EXPECT_NEAR(w.starsBG->color.a, 0.4f, 1e-3f);
+        EXPECT_NEAR(w.sparkles->color.a, 1, 1e-3f);
+        EXPECT_NEAR(w.panelRect->anchoredPosition.x, 0, 1e-2f);
+        // The glow keeps turning.
+        const float turned = w.glow->transform().localEulerAngles().z;
+        w.scaledSeconds(1);
+        EXPECT_GT(std::abs(w.glow->transform().localEulerAngles().z - turned), 10);
+        LevelScene::setTimeScale(1);
+    }
+}
+
+TEST_F(Completion, TheWeaponMeterCountsUpAndAnUnlockShowsTheNameAndEquipButtonAndDelaysContinue) {
+    struct Case {
+        int before;  // weapon slot 1's unlock value before this level
+        bool unlocks;
+        float continueDelay;
+    };
+    // One level's worth of progress: the record's step decides whether this level opens the weapon.
+    for (const Case& c : {Case{0, false, 0.15f}, Case{99, true, 0.3f}}) {
+        SCOPED_TRACE(c.before);
+        ScreenWorld w;
+        ASSERT_TRUE(w.setUp(2, 2)) << w.s.problems;
+        w.s.player->weaponsUnlock.weaponsUnlockArray[1] = c.before;
+        w.s.level->showWeapon1UnlockPanel();
+        EXPECT_EQ(w.percents->text, std::to_string(c.before) + "%");
+        const int after = w.s.player->returnWeaponCurrentUnlockValue(1);
+        EXPECT_EQ(after == 200, c.unlocks);
+        EXPECT_EQ(w.nameLabel->activeSelf(), c.unlocks);
+        EXPECT_EQ(w.equip->gameObject()->activeSelf(), c.unlocks);
+
+        LevelScene::setTimeScale(0.1f);  // as the result screen runs
+        w.scaledSeconds(c.continueDelay - 0.02f);
+        EXPECT_EQ(w.cont->transform().localScale(), Vector3{});
+        w.scaledSeconds(0.15f);
+        EXPECT_NEAR(w.cont->transform().localScale().x, 1, 1e-3f);
+        w.scaledSeconds(0.3f);
+        EXPECT_TRUE(w.s.game->UnlockWeaponPanel->activeSelf());
+        // The meter shows at most 100 %, which an unlock reaches.
+        EXPECT_NEAR(w.s.game->weaponImageUnlockCounter, static_cast<float>(std::min(after, 100)), 1e-3f);
         LevelScene::setTimeScale(1);
     }
 }
