@@ -1,5 +1,6 @@
 #include "platform/render/DesktopClient.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -91,6 +92,13 @@ void DesktopClient::close() {
 }
 
 bool DesktopClient::displayAvailable() {
+    // With no display server named and no driver asked for there is nothing to open a window on; asking SDL would
+    // only have its Wayland probe complain on standard error.
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
     const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display: those do not count.
