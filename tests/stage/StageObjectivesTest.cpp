@@ -215,7 +215,8 @@ TEST_F(StageAllySupport, AnAllyDiesWhenLessThanHalfOfTheRemainingSoldiersFellSin
         s.frames(32);
         EXPECT_EQ(allies[0]->deaths, c.deaths);
         EXPECT_FLOAT_EQ(st.lastRedManKilledRatio, std::max(c.killedOfTwenty / 20.0f, 0.001f));
-        EXPECT_GE(st.currentBlueManKillTimer, 1 - 0.5f / 60 * 2);
+        // Redrawn in [1, 3] at the check, then run down by the frames left after it (two or three).
+        EXPECT_GE(st.currentBlueManKillTimer, 1 - 3.0f / 60);
         EXPECT_LE(st.currentBlueManKillTimer, 3);
     }
 }
