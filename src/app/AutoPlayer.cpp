@@ -19,6 +19,7 @@
 #include "platform/services/ServiceHub.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiEventSystem.h"
 #include "player/PlayerMC.h"
 #include "stage/StageActor.h"
@@ -120,6 +121,13 @@ void AutoPlayer::beforeFrame() {
     if (ServiceHub* hub = ServiceHub::current(); hub && hub->adOverlay().visible()) {
         liftAim();
         situation_ = Situation::WatchingAd;
+        return;
+    }
+
+    // The iris of a level switch is closing or opening: a person waits for the next screen.
+    if (Canvas* transition = controller_->TransitionCanvas.get();
+        transition && transition->gameObject()->activeInHierarchy()) {
+        liftAim();
         return;
     }
 
