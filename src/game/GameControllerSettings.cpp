@@ -1,0 +1,223 @@
+// The settings screen, the web links, the rating prompt and the debug controls.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "game/GameControllerHelpers.h"
+#include "game/GameControllerScript.h"
+#include "level/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/AudioListener.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Slider.h"
+#include "player/PlayerMC.h"
+#include "stage/StageController.h"
+#include "ui/FingerCanvasController.h"
+#include "ui/MainMenuCanvasController.h"
+
+namespace rl {
+
+using namespace gamecontroller;
+
+// --- settings, links, rating prompt ---------------------------------------------------------------------------------
+
+void GameControllerScript::onMenu() {
+    if (FingerCanvasController* finger = fingerCanvas.get()) finger->deactivateFinger(false);
+    // A second tap while the screen is up must not take the paused 0 as the scale to return to.
+    const bool alreadyOpen = menuCanvas && menuCanvas->activeSelf();
+    setActive(menuCanvas, true);
+    activateSoundIcons();
+    if (!alreadyOpen) oldTimeScale = Time::timeScale();
+    applyTimeScale(0);
+}
+
+void GameControllerScript::onMenuClose() {
+    setActive(menuCanvas, false);
+    applyTimeScale(oldTimeScale);
+}
+
+void GameControllerScript::onSoundSwitch() {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    record->isSoundEnabled = record->isSoundEnabled != 0 ? 0 : 1;
+    AudioListener::setVolume(static_cast<float>(record->isSoundEnabled));
+    activateSoundIcons();
+    PlayerPrefs::instance().setInt("sound", record->isSoundEnabled);
+    PlayerPrefs::instance().flush();
+}
+
+void GameControllerScript::onVibroSwitch() {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    record->isVibroEnabled = record->isVibroEnabled != 0 ? 0 : 1;
+    if (ServiceHub* hub = ServiceHub::current()) hub->haptics().setEnabled(record->isVibroEnabled != 0);
+    activateVibroIcons();
+    PlayerPrefs::instance().setInt("vibro", record->isVibroEnabled);
+    PlayerPrefs::instance().flush();
+}
+
+void GameControllerScript::activateSoundIcons() {
+    const int value = playerMC ? playerMC->isSoundEnabled : 1;
+    setActive(soundOff, false);
+    setActive(soundOn, false);
+    if (value == 1) setActive(soundOn, true);
+    if (value == 0) setActive(soundOff, true);
+}
+
+void GameControllerScript::activateVibroIcons() {
+    const int value = playerMC ? playerMC->isVibroEnabled : 1;
+    setActive(vibroOff, false);
+    setActive(vibroOn, false);
+    if (value == 1) setActive(vibroOn, true);
+    if (value == 0) setActive(vibroOff, true);
+}
+
+namespace {
+
+void openPage(const std::string& url, const char* what) {
+    ServiceHub* hub = ServiceHub::current();
+    if (!hub) {
+        Log::warning(std::string("GameControllerScript: no services running; the ") + what + " page is not opened");
+        return;
+    }
+    if (!hub->web().open(url)) Log::warning(std::string("GameControllerScript: the ") + what + " page did not open");
+}
+
+}  // namespace
+
+void GameControllerScript::onTOU() {
+    if (ServiceHub* hub = ServiceHub::current())
+        openPage(hub->config().termsUrl, "terms of use");
+    else
+        openPage({}, "terms of use");
+}
+
+void GameControllerScript::onPrivacy() {
+    if (ServiceHub* hub = ServiceHub::current())
+        openPage(hub->config().privacyUrl, "privacy policy");
+    else
+        openPage({}, "privacy policy");
+}
+
+void GameControllerScript::onSupport() {
+    if (ServiceHub* hub = ServiceHub::current())
+        openPage(hub->config().supportUrl, "support");
+    else
+        openPage({}, "support");
+}
+
+void GameControllerScript::showRateUs() {
+    Log::info("ShowRateUS");
+    ServiceHub* hub = ServiceHub::current();
+    if (!hub) {
+        Log::warning("GameControllerScript: no services running; no review prompt");
+        return;
+    }
+    _reviewManager = &hub->review();
+    if (Scheduler* s = scheduler()) s->startCoroutine(this, rateUsWindow());
+}
+
+namespace {
+
+// What the store answered. The service may answer after the routine has gone (its owner destroyed), so the answers
+// live apart from the routine; the callbacks are made outside it so they never capture its frame.
+struct ReviewAnswers {
+    bool requested = false;
+    ReviewErrorCode requestError = ReviewErrorCode::NoError;
+    std::optional<ReviewInfo> info;
+    bool launched = false;
+    ReviewErrorCode launchError = ReviewErrorCode::NoError;
+};
+
+IReviewService::RequestCallback onRequested(std::shared_ptr<ReviewAnswers> answers) {
+    return [answers](ReviewErrorCode error, std::optional<ReviewInfo> info) {
+        answers->requestError = error;
+        answers->info = info;
+        answers->requested = true;
+    };
+}
+
+IReviewService::LaunchCallback onLaunched(std::shared_ptr<ReviewAnswers> answers) {
+    return [answers](ReviewErrorCode error) {
+        answers->launchError = error;
+        answers->launched = true;
+    };
+}
+
+WaitUntil until(std::shared_ptr<ReviewAnswers> answers, bool ReviewAnswers::*flag) {
+    return WaitUntil{[answers, flag] { return (*answers).*flag; }};
+}
+
+}  // namespace
+
+Coroutine GameControllerScript::rateUsWindow() {
+    IReviewService* review = _reviewManager;
+    if (!review) co_return;
+    std::shared_ptr<ReviewAnswers> answers = std::make_shared<ReviewAnswers>();
+    review->requestReviewFlow(onRequested(answers));
+    if (!answers->requested) co_await until(answers, &ReviewAnswers::requested);
+    if (answers->requestError != ReviewErrorCode::NoError || !answers->info) {
+        Log::info(enumName(answers->requestError));
+        co_return;
+    }
+    _playReviewInfo = answers->info;
+    review->launchReviewFlow(*_playReviewInfo, onLaunched(answers));
+    if (!answers->launched) co_await until(answers, &ReviewAnswers::launched);
+    _playReviewInfo.reset();
+    if (answers->launchError != ReviewErrorCode::NoError) Log::info(enumName(answers->launchError));
+}
+
+// --- debug controls -----------------------------------------------------------------------------------------------
+
+void GameControllerScript::onStageCompleteCheatButton() {
+    if (gameState != GameState::LevelStarted) {
+        PlayerMC* record = playerMC.get();
+        if (!record) return;
+        const int old = record->money;
+        record->money += 500;
+        if (MainMenuCanvasController* menu = mainMenuCanvas.get())
+            menu->actualiseMainMoneyUI(old, record->money, true, 0);
+        record->savePrefs();
+        return;
+    }
+    LevelController* level = currentLevelController();
+    StageController* stage = level ? level->currentStageController.get() : nullptr;
+    if (stage && (stage->stageState == StageState::Active || stage->stageState == StageState::EndLoop))
+        level->stageEnded();
+}
+
+void GameControllerScript::onNextLevelCheatButton() {
+    switchToNextLevel();
+}
+
+void GameControllerScript::onDSSliderChaned() {
+    LevelController* level = currentLevelController();
+    StageController* stage = level ? level->currentStageController.get() : nullptr;
+    if (stage && dsSlider) stage->setDSValue(dsSlider->value());
+}
+
+void GameControllerScript::onSpineEditAutoMove() {
+    if (LevelController* level = currentLevelController()) level->onSpineEditAutoMove();
+}
+
+void GameControllerScript::onSpineEditToNextStage() {
+    if (LevelController* level = currentLevelController()) level->onSpineEditToNextStage();
+}
+
+void GameControllerScript::onSpineEditMoveForward() {
+    if (LevelController* level = currentLevelController()) level->onSpineEditMoveForward();
+}
+
+void GameControllerScript::onSpineEditMoveBackward() {
+    if (LevelController* level = currentLevelController()) level->onSpineEditMoveBackward();
+}
+
+void GameControllerScript::onSpineRestartstage() {
+    if (LevelController* level = currentLevelController()) level->onSpineRestartstage();
+}
+
+void GameControllerScript::onSaveEditSplines() {}
+
+}  // namespace rl
