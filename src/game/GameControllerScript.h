@@ -25,6 +25,7 @@ namespace rl {
 
 class ActControllerScript;
 class AdvManager;
+class AirstrikePanel;
 class BaseCanvasController;
 class Button;
 class Camera;
@@ -37,9 +38,11 @@ class MissionCompleteScreen;
 class Nomenklatura;
 class PlayerMC;
 class PropsContainer;
+class SettingsScreen;
 class Slider;
 class StatisticManager;
 class Text;
+class TransitionScreen;
 class WeaponDescriptionModel;
 class WeaponUnlockPanel;
 
@@ -104,24 +107,12 @@ public:
     Ref<GameObject> copterDeathEndPosition;
 
     // Transition and settings screens, stage panel.
-    Ref<Canvas> TransitionCanvas;  // scaled down to close the view, back to 1 to open it
-    Ref<Image> TransitionCanvasBlackFocal;
-    Ref<GameObject> menuCanvas;
-    Ref<GameObject> soundOff;
-    Ref<GameObject> soundOn;
-    Ref<GameObject> vibroOff;
-    Ref<GameObject> vibroOn;
+    Boxed<TransitionScreen> transition;
+    Boxed<SettingsScreen> settings;
     Ref<GameObject> levelProgressMenu;  // carries the ProgressPanelScript
 
     // Airstrike controls.
-    Ref<GameObject> AirstrikeCanvas;
-    Ref<Image> AirstrikeFillImage;
-    Ref<GameObject> AirstrikeAdIcon;
-    Ref<GameObject> AirstrikeStrikeIcon;
-    Ref<GameObject> AirstrikeStrikeBWIcon;
-    Ref<GameObject> AirstrikeHintImage;
-    Ref<Text> airstrikeCounter;
-    Ref<Text> adNotReadyLabel;
+    Boxed<AirstrikePanel> airstrikePanel;
 
     // Debug switch: play a clone of testLevel instead of the act's level template.
     bool useTestLevel = false;
