@@ -210,6 +210,7 @@ private:
     void placeStartFromCarrier();
     void placeEndLevelCamera();
     Camera* strikeCamera() const;
+    static std::string objectPath(const GameObject& o);
     // The strike's slow motion; the end-of-level sequence owns the time scale once the level is won.
     void setStrikeTimeScale(float scale);
 
