@@ -44,14 +44,10 @@
 #include "services/AdvManager.h"
 #include "services/StatisticManager.h"
 #include "support/MainSceneBuilder.h"
-#include "ui/AirstrikePanel.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
-#include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
-#include "ui/SettingsScreen.h"
-#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
 
 namespace rl::test::gameflow {
@@ -185,37 +181,7 @@ protected:
     }
 
     // The cut-down main scene (scenes/flow_main of the test content), and the parts the tests reach.
-    void buildScene() {
-        TemplateLoader loader;
-        GameObject* root = MainSceneBuilder::load(shell.engine->scene(), "scenes/flow_main", loader);
-        ASSERT_NE(root, nullptr);
-        auto find = [root](std::string_view path) { return MainSceneBuilder::object(*root, path); };
-        gc = MainSceneBuilder::component<GameControllerScript>(*root, "GameController");
-        ASSERT_NE(gc, nullptr);
-        player = gc->playerMC.get();
-        stats = gc->statisticManager.get();
-        ads = gc->advManager.get();
-        for (int act = 0; act < 4; ++act)
-            acts[act] = MainSceneBuilder::component<ActControllerScript>(*root, "Act" + std::to_string(act));
-        tutorial = MainSceneBuilder::component<ActControllerScript>(*root, "TutorialAct");
-        rig = find("MainGO");
-        mainCam = gc->mainCamera.get();
-        startCam = gc->startCamera.get();
-        copters[0] = find("Copter0");
-        copters[1] = find("Copter1");
-        menuRigPose = find("BaseMainCamPosition");
-        menuCamPose = find("BaseStartCamPosition");
-        backViewPose = find("BackViewCameraPos");
-        menu = gc->mainMenuCanvas.get();
-        strip = MainSceneBuilder::component<LinearProgressCanvas>(*root, "LinearProgressUI");
-        panel = MainSceneBuilder::component<ProgressPanelScript>(*root, "LevelProgressMenu");
-        transition = gc->transition->TransitionCanvas.get();
-        black = gc->transition->TransitionCanvasBlackFocal.get();
-        bonusNotReady = gc->notReadyAdLabelBonusLevel.get();
-        finger = gc->fingerCanvas.get();
-        hand = MainSceneBuilder::component<RectTransform>(*root, "FingerCanvas/Hand");
-        weaponButtonRect = MainSceneBuilder::component<RectTransform>(*root, "MainMenu/WeaponButton");
-    }
+    void buildScene();
 
     // A stand-in for xdg-open that appends its argument to a file.
     std::string webRecorder() {
