@@ -39,6 +39,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     registerObject(*raw);
     if (parent) {
         raw->transform_.parentObject_ = parent->gameObject();
+        raw->transform_.invalidateWorld();
         parent->children_.push_back(std::move(object));
     } else {
         roots_.push_back(std::move(object));
@@ -143,6 +144,7 @@ GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
         dst->transform_.localPosition_ = src.transform_.localPosition_;
         dst->transform_.localRotation_ = src.transform_.localRotation_;
         dst->transform_.localScale_ = src.transform_.localScale_;
+        dst->transform_.invalidateWorld();
         map[&src] = dst;
         for (const auto& c : src.components_) {
             if (c->isBeingDestroyed()) continue;
@@ -223,6 +225,7 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
             object.transform_.parentObject_ = nullptr;
+            object.transform_.invalidateWorld();
             return owned;
         }
     assert(false && "object not found under its parent");
