@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -155,7 +156,10 @@ struct PhysicsWorld::Impl {
     int lastSyncFrame = -1;
     long steps = 0;
 
-    Impl() { createWorld(); }
+    Impl() {
+        BulletBlockPool::install();
+        createWorld();
+    }
     ~Impl() { destroyWorld(); }
 
     void createWorld() {
