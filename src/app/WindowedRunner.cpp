@@ -40,6 +40,7 @@ int WindowedRunner::run() {
     settings.windowHeight = options_.windowHeight;
     settings.contentDir = Resources::shared().contentRoot();
     settings.screenshotDir = options_.dataDir.empty() ? CommandLine::defaultDataDir() : options_.dataDir;
+    settings.cacheDir = CommandLine::defaultCacheDir();
     if (!client.open(settings, error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
         return 1;
