@@ -31,6 +31,7 @@ namespace rl {
 
 namespace {
 constexpr int kRefreshFrames = 120;
+constexpr int kRelookFrames = 6;  // while nothing is tappable: panels slide in and fade up without a flag changing
 
 bool calls(const Button& button, const char* method) {
     for (const auto& call : button.onClick.persistentCalls)
@@ -53,6 +54,7 @@ AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(s
 
 void AutoPlayer::refreshButtons() {
     framesSinceRefresh_ = 0;
+    looked_ = false;
     buttons_.clear();
     for (GameObject* o : engine_.scene().allObjects()) {
         auto* b = o->getComponent<Button>();
@@ -67,7 +69,33 @@ void AutoPlayer::refreshButtons() {
     }
 }
 
-Button* AutoPlayer::continueButton() const {
+bool AutoPlayer::screenChanged() {
+    bool changed = !looked_ || controller_->gameState != lookedState_;
+    for (ButtonEntry& e : buttons_) {
+        Button* b = e.button.get();
+        const bool shown = b && b->interactable && b->gameObject()->activeInHierarchy();
+        changed = changed || shown != e.shown;
+        e.shown = shown;
+    }
+    lookedState_ = controller_->gameState;
+    return changed;
+}
+
+Button* AutoPlayer::continueButton() {
+    ++framesSinceLook_;
+    const bool changed = screenChanged();
+    Button* chosen = chosen_.get();
+    if (changed || (!chosen && (choseOne_ || framesSinceLook_ >= kRelookFrames))) {
+        chosen = findContinueButton();
+        chosen_ = chosen;
+        choseOne_ = chosen != nullptr;
+        looked_ = true;
+        framesSinceLook_ = 0;
+    }
+    return chosen;
+}
+
+Button* AutoPlayer::findContinueButton() const {
     Button* best = nullptr;
     int bestRank = std::numeric_limits<int>::max();
     Vector2 p;
@@ -149,7 +177,8 @@ void AutoPlayer::beforeFrame() {
     }
     // Leaving the result screen pays the money shown on it: that is the level's amount.
     if (calls(*b, "onMoneyContinueButton")) reportPendingWin();
-    tap(*b);
+    // Covered or moved since the last look: look again on the next frame.
+    if (!tap(*b)) looked_ = false;
 }
 
 void AutoPlayer::playLevel(LevelController& level) {

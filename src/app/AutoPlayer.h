@@ -72,7 +72,11 @@ public:
 
 private:
     void refreshButtons();
-    Button* continueButton() const;
+    // The button to tap on the screen shown now; the UI is ray-cast only when the screen changed (or, while
+    // nothing is tappable, every few frames, since panels slide in without changing any flag).
+    Button* continueButton();
+    bool screenChanged();
+    Button* findContinueButton() const;
     Button* activeButtonCalling(const char* method) const;
     bool tap(Button& button);
     void liftAim();
@@ -94,10 +98,16 @@ private:
     GameControllerScript* controller_ = nullptr;
     struct ButtonEntry {
         Ref<Button> button;
-        int rank;  // index into continueMethods, or -1 for the airstrike button
+        int rank;            // index into continueMethods, or -1 for the airstrike button
+        bool shown = false;  // alive, active and interactable when the screen was last looked at
     };
     std::vector<ButtonEntry> buttons_;  // the scene's buttons the player knows, gathered at start and on demand
     int framesSinceRefresh_ = 0;
+    Ref<Button> chosen_;     // the answer of the last look at the screen
+    bool looked_ = false;    // chosen_ holds a look at the current buttons
+    bool choseOne_ = false;  // that look found a button (chosen_ reads null once it is destroyed)
+    int framesSinceLook_ = 0;
+    GameState lookedState_ = GameState::Loading;
     int tapCooldown_ = 0;
     bool aimDown_ = false;
     Vector2 aimPosition_;

@@ -49,6 +49,12 @@ std::string CommandLine::defaultDataDir() {
     return "./rotorline-data";
 }
 
+std::string CommandLine::defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/rotorline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/rotorline";
+    return {};
+}
+
 std::string CommandLine::usage() {
     return "usage: rotorline [--headless] [--autoplay] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "                 [--content DIR] [--screen WxH] [--window WxH] [--ads always|never|flaky]\n"

@@ -32,6 +32,8 @@ struct CommandLine {
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
     static std::string defaultDataDir();
+    // $XDG_CACHE_HOME/rotorline, else ~/.cache/rotorline; empty when neither is known.
+    static std::string defaultCacheDir();
 };
 
 // The session a play command sets up.

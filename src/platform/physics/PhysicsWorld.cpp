@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -61,27 +62,13 @@ struct WorldPose {
 };
 
 WorldPose computeWorldPose(const Transform& t) {
-    constexpr int kMaxDepth = 256;
-    const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* p = &t; p && n < kMaxDepth; p = p->parent())
-        chain[n++] = p;
-    assert(n < kMaxDepth && "hierarchy too deep");
+    const Transform::WorldPose& cached = t.worldPose();
     WorldPose w;
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform& c = *chain[i];
-        w.position = w.apply(c.localPosition());
-        const Quaternion& lr = c.localRotation();
-        const Vector3& ls = c.localScale();
-        Vector3 cm[3] = {lr * Vector3{ls.x, 0, 0}, lr * Vector3{0, ls.y, 0}, lr * Vector3{0, 0, ls.z}};
-        Vector3 nm[3];
-        for (int k = 0; k < 3; ++k)
-            nm[k] = w.m[0] * cm[k].x + w.m[1] * cm[k].y + w.m[2] * cm[k].z;
-        for (int k = 0; k < 3; ++k)
-            w.m[k] = nm[k];
-        w.rotation = w.rotation * lr;
-        w.scale = Vector3::scale(w.scale, ls);
-    }
+    w.position = cached.position;
+    w.rotation = cached.rotation;
+    w.scale = cached.scale;
+    for (int k = 0; k < 3; ++k)
+        w.m[k] = cached.axes[k];
     return w;
 }
 
@@ -169,7 +156,10 @@ struct PhysicsWorld::Impl {
     int lastSyncFrame = -1;
     long steps = 0;
 
-    Impl() { createWorld(); }
+    Impl() {
+        BulletBlockPool::install();
+        createWorld();
+    }
     ~Impl() { destroyWorld(); }
 
     void createWorld() {
@@ -210,7 +200,7 @@ struct PhysicsWorld::Impl {
     static BodyProxy* findBodyFor(const Collider& c) {
         for (const Transform* t = &c.gameObject()->transform(); t; t = t->parent())
             for (const auto& comp : t->gameObject()->components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->proxy_) return rb->proxy_;
+                if (auto* rb = componentCast<Rigidbody>(comp.get()); rb && rb->proxy_) return rb->proxy_;
         return nullptr;
     }
 
@@ -812,7 +802,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     // Colliders below that now belong to this body (the nearest rigid body wins).
     auto claim = [&](auto& self, GameObject& o) -> void {
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_) {
+            if (auto* c = componentCast<Collider>(comp.get()); c && c->proxy_) {
                 BodyProxy* owner = Impl::findBodyFor(*c);
                 if (owner == c->proxy_->body) continue;
                 w.syncCollider(*c->proxy_);  // the compound is built from where it is now
