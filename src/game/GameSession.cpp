@@ -9,6 +9,7 @@
 #include "platform/core/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
+#include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdFill.h"
@@ -31,11 +32,17 @@ bool GameSession::start(std::string& error) {
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
 
     const std::string& dataDir = options_.dataDir;
-    prefs_ = std::make_unique<PlayerPrefs>();
-    if (!prefs_->open(dataDir)) {
-        error = "cannot use the data dir \"" + dataDir + "\" for the preference store";
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);  // a failure is told by the store below
+    lock_ = std::make_unique<DataDirLock>();
+    if (lock_->acquire(dataDir) == DataDirLock::Result::HeldByOther) {
+        error = "another game is running on the data dir \"" + dataDir + "\"; one game per data dir";
+        failureExitCode_ = 2;
         return false;
     }
+    // A store that cannot be written has said so; the game plays on from memory and saves when it can.
+    prefs_ = std::make_unique<PlayerPrefs>();
+    prefs_->open(dataDir);
     PlayerPrefs::setInstance(prefs_.get());
 
     if (!options_.contentDir.empty()) Resources::shared().setContentRoot(options_.contentDir);
@@ -81,6 +88,7 @@ void GameSession::stop() {
     services_.reset();
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
+    lock_.reset();  // after the last save
 }
 
 }  // namespace rl
