@@ -1,5 +1,6 @@
 // The config reader: any text over the built-in defaults keeps a usable config (web addresses stay http(s)),
 // and the log line never shows the secrets.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,10 @@
 
 namespace {
 
-bool isWebAddress(const std::string& url) {
+// Schemes are case-insensitive: "HTTPS://" is a web address too.
+bool isWebAddress(std::string url) {
+    for (char& c : url)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
@@ -20,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rl::fuzz::quietLog();
     rl::GameConfig config;
     config.overlay(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz/config.json");
-    rl::fuzz::require(isWebAddress(config.termsUrl) && isWebAddress(config.privacyUrl) &&
-                          isWebAddress(config.supportUrl),
-                      "web addresses stay http(s)");
+    rl::fuzz::require(
+        isWebAddress(config.termsUrl) && isWebAddress(config.privacyUrl) && isWebAddress(config.supportUrl),
+        "web addresses stay http(s)");
     // A secret may show only where the same text is also an address the line prints in the open.
     const std::string line = config.redacted();
     for (const std::string* secret : {&config.adSdkKey, &config.rewardedAdUnitId}) {

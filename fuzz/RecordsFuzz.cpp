@@ -36,10 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: roundTrip<rl::WeaponLevels>(text); break;
-        case 1: roundTrip<rl::WeaposUnlock>(text); break;
-        case 2: roundTrip<rl::CoptersUnlock>(text); break;
-        default: roundTrip<rl::UnlocksProgres>(text); break;
+        case 0:
+            roundTrip<rl::WeaponLevels>(text);
+            break;
+        case 1:
+            roundTrip<rl::WeaposUnlock>(text);
+            break;
+        case 2:
+            roundTrip<rl::CoptersUnlock>(text);
+            break;
+        default:
+            roundTrip<rl::UnlocksProgres>(text);
+            break;
     }
     return 0;
 }
