@@ -27,14 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rl::fuzz::require(
         isWebAddress(config.termsUrl) && isWebAddress(config.privacyUrl) && isWebAddress(config.supportUrl),
         "web addresses stay http(s)");
-    // A secret may show only where the same text is also an address the line prints in the open.
-    const std::string line = config.redacted();
-    for (const std::string* secret : {&config.adSdkKey, &config.rewardedAdUnitId}) {
-        if (secret->size() < 8) continue;
-        const bool alsoAnAddress = config.termsUrl.find(*secret) != std::string::npos ||
-                                   config.privacyUrl.find(*secret) != std::string::npos ||
-                                   config.supportUrl.find(*secret) != std::string::npos;
-        if (!alsoAnAddress) rl::fuzz::require(line.find(*secret) == std::string::npos, "secrets stay out of the log");
-    }
+    // The log line depends on the secrets only through whether they are set.
+    rl::GameConfig other = config;
+    if (!other.adSdkKey.empty()) other.adSdkKey = "other key";
+    if (!other.rewardedAdUnitId.empty()) other.rewardedAdUnitId = "other unit";
+    rl::fuzz::require(other.redacted() == config.redacted(), "secrets stay out of the log");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/CampaignContentCheck.h"
 #include "game/GameControllerScript.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -59,12 +60,17 @@ bool GameSession::start(std::string& error) {
 }
 
 bool GameSession::loadMainScene(std::string& error) {
-    if (!std::filesystem::exists(Resources::shared().filePath(kMainScene))) {
-        Log::warning(std::string("no main scene at ") + Resources::shared().filePath(kMainScene) +
-                     "; running an empty scene");
-        return true;
-    }
+    // Content that would stall or crash the run is refused before it starts, with the lines validate prints.
     TemplateLoader loader;
+    const std::vector<std::string> problems = CampaignContentCheck(loader).run();
+    if (!problems.empty()) {
+        for (const std::string& line : problems)
+            Log::error(line);
+        error = "the content in \"" + Resources::shared().contentRoot() + "\" cannot be played (" +
+                std::to_string(problems.size()) + " problems above; rotorline validate lists them)";
+        failureExitCode_ = 2;
+        return false;
+    }
     LoadResult result = loader.instantiate(engine_->scene(), kMainScene);
     if (!result.ok()) {
         error = std::string(kMainScene) + " did not load (" + std::to_string(result.problems.size()) +
