@@ -12,6 +12,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -48,7 +49,8 @@ bool isPlacement(StageActor& actor) {
 AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(std::move(sink)) {
     for (GameObject* o : engine_.scene().allObjects())
         if (auto* c = o->getComponent<GameControllerScript>()) controller_ = c;
-    assert(controller_ && "AutoPlayer needs the started main scene");
+    // Without a game controller (content without a main scene) there is nothing to play: every frame is idle.
+    if (!controller_) Log::error("autoplay: no GameControllerScript in the scene; the built-in player stays idle");
     refreshButtons();
 }
 
@@ -144,6 +146,7 @@ void AutoPlayer::liftAim() {
 
 void AutoPlayer::beforeFrame() {
     situation_ = Situation::Idle;
+    if (!controller_) return;
     if (tapCooldown_ > 0) --tapCooldown_;
     ++framesSinceRefresh_;
 
@@ -286,7 +289,7 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
 }
 
 void AutoPlayer::afterFrame() {
-    trackLevel();
+    if (controller_) trackLevel();
 }
 
 void AutoPlayer::trackLevel() {
@@ -354,7 +357,7 @@ void AutoPlayer::report(const LevelResult& result) {
 }
 
 void AutoPlayer::finish() {
-    reportPendingWin();
+    if (controller_) reportPendingWin();
     char buf[160];
     std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, %.1f s", levelsWon(), levelsLost(),
                   moneyEarned(), Time::unscaledTimeAsDouble());

@@ -146,7 +146,7 @@ int HeadlessRunner::run() {
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
-        return 1;
+        return session.failureExitCode();
     }
     const long frames = framesToRun();
     std::optional<AutoPlayer> player;

@@ -1,7 +1,9 @@
 #include "app/ValidateCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "game/CampaignContentCheck.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -14,7 +16,12 @@ int ValidateCommand::run(const CommandLine& options) {
     Log::setMinimumLevel(LogLevel::Warning);
     TemplateLoader loader;
     auto report = ContentValidator(loader).run();
-    for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+    // Then what would stall or crash a run: the campaign's scene, acts, levels, splines, speeds and positions.
+    for (std::string& line : CampaignContentCheck(loader).run())
+        if (std::find(report.problems.begin(), report.problems.end(), line) == report.problems.end())
+            report.problems.push_back(std::move(line));
+    for (const auto& problem : report.problems)
+        std::printf("%s\n", problem.c_str());
     std::fprintf(stderr, "validate: %zu files, %zu templates, %zu problems\n", report.filesChecked,
                  report.templatesChecked, report.problems.size());
     return report.ok() ? 0 : 1;

@@ -32,7 +32,7 @@ int WindowedRunner::run() {
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
-        return 1;
+        return session.failureExitCode();
     }
     DesktopClient client;
     DesktopClient::Settings settings;

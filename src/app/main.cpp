@@ -14,16 +14,23 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = rl::CommandLine::parse(args, error);
-    if (!options) {
+    if (!options || !options->checkPaths(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
         return 2;
     }
     switch (options->command) {
-        case rl::RunCommand::Help: std::fputs(rl::CommandLine::usage().c_str(), stdout); return 0;
-        case rl::RunCommand::Version: std::printf("rotorline %s\n", ROTORLINE_VERSION); return 0;
-        case rl::RunCommand::Prefs: return rl::PrefsCommand::run(*options);
-        case rl::RunCommand::Validate: return rl::ValidateCommand::run(*options);
-        case rl::RunCommand::Play: break;
+        case rl::RunCommand::Help:
+            std::fputs(rl::CommandLine::usage().c_str(), stdout);
+            return 0;
+        case rl::RunCommand::Version:
+            std::printf("rotorline %s\n", ROTORLINE_VERSION);
+            return 0;
+        case rl::RunCommand::Prefs:
+            return rl::PrefsCommand::run(*options);
+        case rl::RunCommand::Validate:
+            return rl::ValidateCommand::run(*options);
+        case rl::RunCommand::Play:
+            break;
     }
     const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
     // Without a display and without options the game shows itself working: the built-in player plays headless.

@@ -7,6 +7,7 @@
 
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
+#include "platform/math/Mathf.h"
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/StatisticManager.h"
@@ -46,9 +47,10 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
 void GameControllerScript::onMoneyX3RewardRecieved() {
     if (!playerMC) return;
     const int old = playerMC->money;
-    playerMC->money += 3 * levelMoney;
+    playerMC->money = Mathf::saturatingAdd(playerMC->money, 3 * levelMoney);
     countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("level_complete_x3", 3 * levelMoney);
+    wonLevelStepPending = true;
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
     levelMoneyRewardRecieved();
@@ -57,7 +59,7 @@ void GameControllerScript::onMoneyX3RewardRecieved() {
 void GameControllerScript::onAddFreeMoneyRewardRecieved() {
     if (!playerMC || !nomenklatura) return;
     const int old = playerMC->money;
-    playerMC->money += nomenklatura->returnFreeMoneyValue();
+    playerMC->money = Mathf::saturatingAdd(playerMC->money, nomenklatura->returnFreeMoneyValue());
     countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("free_money", nomenklatura->returnFreeMoneyValue());
     playerMC->savePrefs();

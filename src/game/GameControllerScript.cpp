@@ -13,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/AudioListener.h"
+#include "platform/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -259,7 +260,7 @@ void GameControllerScript::start() {
     record->loadPrefs();
     daysSinceInstall = returnDaysSinceInastall();
 
-    startGameCounts += 1;
+    startGameCounts = Mathf::saturatingAdd(startGameCounts, 1);
     AnalyticsChannels::reportEvent("game_start", AnalyticsParams().add("count", startGameCounts));
     if (Scheduler* s = scheduler()) s->invoke(this, "checkInstallDateAndSendEvent", 5);
     record->savePrefs();

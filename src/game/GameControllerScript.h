@@ -178,6 +178,16 @@ public:
 
     // --- level switches and the transition screen ---
     void switchToNextLevel();
+    // Where switchToNextLevel goes from the level being played.
+    struct CampaignPosition {
+        int act = 0;
+        int level = 0;
+    };
+    CampaignPosition nextCampaignPosition() const;
+    // What the record saves: once a won level's pay is taken, the step to the next level goes with it in the
+    // same flush, so a run that ends before the level switch neither replays nor pays that level again.
+    CampaignPosition campaignPositionToSave() const;
+    bool wonLevelStepPending = false;  // the won level was paid; the switch to the next level has not happened
     void replayLevel();
     // Reward of the StartBonusLevel video: plays the next bonus level in the current act's slot at once.
     virtual void startBonusLevel();
