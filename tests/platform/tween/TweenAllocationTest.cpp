@@ -37,6 +37,22 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The nothrow forms as well (libraries use them): their memory comes back through the delete above, so a
+// nothrow new left to the runtime would not match it.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 using namespace rl;
 using test::TweenFixture;
@@ -76,6 +92,21 @@ TEST_F(TweenAllocation, SteadyPlayAllocatesNothing) {
     gCounting = false;
     EXPECT_EQ(gAllocations, 0);
     EXPECT_EQ(TweenManager::instance().activeCount(), 40u * 7u);
+}
+
+// Called directly, as libraries do (a new-expression may be optimised away): a nothrow allocation must count, and
+// the plain delete must take it back (under AddressSanitizer a mismatch stops the test).
+TEST(TweenAllocationCounter, CountsNothrowAllocationsAndTakesThemBackWithThePlainDelete) {
+    gCounting = true;
+    gAllocations = 0;
+    void* one = ::operator new(16, std::nothrow);
+    void* many = ::operator new[](64, std::nothrow);
+    gCounting = false;
+    EXPECT_EQ(gAllocations, 2);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(many, nullptr);
+    ::operator delete(one);
+    ::operator delete[](many);
 }
 
 TEST_F(TweenAllocation, PooledTweensAreReusedWithoutGrowingThePools) {
