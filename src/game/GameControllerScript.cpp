@@ -27,8 +27,10 @@
 #include "services/AnalyticsChannels.h"
 #include "services/StatisticManager.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/ChangeWeaponCanvasController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/ShopCanvasController.h"
 
 namespace rl {
 
@@ -211,6 +213,17 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onEquipNewWeaponByReward", &G::onEquipNewWeaponByReward)
         .method("onEquipNewWeaponFromShop", &G::onEquipNewWeaponFromShop)
         .method("onChangeWeapon", &G::onChangeWeapon)
+        .method("onChangeWeaponOK", &G::onChangeWeaponOK)
+        .method("onAdUnlockWeaponButton", &G::onAdUnlockWeaponButton)
+        .method("moneyWeaponUnlock", &G::moneyWeaponUnlock)
+        .method("onWeaponLevelUp", &G::onWeaponLevelUp)
+        .method("onChangeCopterButton", &G::onChangeCopterButton)
+        .method("switchCoptersActivities", &G::switchCoptersActivities)
+        .method("onCoptersSwitchComplete", &G::onCoptersSwitchComplete)
+        .method("onShopButton", &G::onShopButton)
+        .method("onShopCloseButton", &G::onShopCloseButton)
+        .method("applyDecal", &G::applyDecal)
+        .method("applyHelmet", &G::applyHelmet)
         .method("unlockAirstrike", &G::unlockAirstrike)
         .method("onAirStrike", &G::onAirStrike)
         .method("updateAirstrikeUI", &G::updateAirstrikeUI)
@@ -274,10 +287,10 @@ void GameControllerScript::start() {
     actualiseLinearProgressUI();
     if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->actualiseBonusLevelButtons();
 
-    if (BaseCanvasController* base = baseCanvasController.get()) {
-        // Filling the shop's tabs arrives with the shop screen; until then it only starts hidden.
-        Log::debug("GameControllerScript: shop assignSOAndInit/updateUI: built with the shop");
-        setActive(base->shopCanvasController, false);
+    if (ShopCanvasController* shop = shopCanvas()) {
+        shop->assignSOAndInit();
+        shop->updateUI();
+        shop->gameObject()->setActive(false);
     }
 
     AudioListener::setVolume(record->isSoundEnabled == 1 ? 1.0f : 0.0f);

@@ -35,6 +35,7 @@
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/ChangeWeaponCanvasController.h"
 #include "ui/BlueManKillLabelScript.h"
 #include "ui/DamageValueAnimationController.h"
 #include "ui/FingerCanvasController.h"
