@@ -25,6 +25,7 @@
 #include "services/StatisticManager.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/ScreenEffects.h"
 #include "ui/TutorialCanvasScript.h"
 
 namespace rl {
@@ -261,15 +262,7 @@ void GameControllerScript::onBonusMissionButton() {
         ads->showRewardedByContext();  // the level starts when the reward arrives
         return;
     }
-    if (Text* label = notReadyAdLabelBonusLevel.get()) {
-        label->gameObject()->setActive(true);
-        Tweens::kill(label);
-        label->color.a = 200.0f / 255.0f;
-        Sequence* flash = Tweens::sequence();
-        flash->setTarget(label);
-        flash->append(UiTweens::fadeTo(label, 1, 0.2f));
-        flash->append(UiTweens::fadeTo(label, 0, 1)->setEase(Ease::InCirc));
-    }
+    ScreenEffects::flashLabel(notReadyAdLabelBonusLevel.get(), {1, 0.2f, 1, Ease::InCirc});
     Log::info("NoAdsAvailable");
 }
 

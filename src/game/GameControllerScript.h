@@ -11,6 +11,7 @@
 
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Boxed.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
@@ -34,6 +35,7 @@ class FingerCanvasController;
 class Image;
 class LevelController;
 class MainMenuCanvasController;
+class MissionCompleteScreen;
 class Nomenklatura;
 class PlayerMC;
 class PropsContainer;
@@ -42,11 +44,17 @@ class Slider;
 class StatisticManager;
 class Text;
 class WeaponDescriptionModel;
+class WeaponUnlockPanel;
 
 class GameControllerScript : public Component {
     RL_COMPONENT(GameControllerScript, Component)
 public:
     static constexpr int actCount = 4;  // acts[] is always indexed modulo this
+
+    // Defined where the screens are complete types.
+    GameControllerScript();
+    GameControllerScript(const GameControllerScript& other);
+    ~GameControllerScript() override;
 
     // Campaign position and game state.
     std::vector<Ref<GameObject>> acts;  // the campaign's acts, each with an ActControllerScript
@@ -78,51 +86,12 @@ public:
     Ref<GameObject> TutorialCanvas;    // carries the TutorialCanvasScript
     Ref<GameObject> missionFailedCanvas;
     Ref<ChangeWeaponCanvasController> changeWeaponCanvasController;
-    Ref<GameObject> missionCompleteCanvas;
-
-    // Result screen.
-    Ref<GameObject> deathIcon;
-    Ref<Text> deathCounter;
-    Ref<Text> moneyCounter;
-    Ref<Button> continueButton;
-    Ref<Button> replayButton;
-    Ref<Image> clearOnImage;
-    Ref<Image> clearOnImageCentral;
-    Ref<Image> fadeImage;
-    Ref<Text> missionCaption;
-    Ref<Image> titleImage;
-    Ref<Image> BGGlow;
-    Ref<Image> Sparkles;
-    Ref<GameObject> Shevron;
-    Ref<Image> StarsBG;
-    Ref<Image> star1;
-    Ref<Image> star2;
-    Ref<Image> star3;
-    Ref<GameObject> moneyPanel;
-    Ref<Text> moneyValue;
-    Ref<GameObject> moneyIcon;
-    Ref<Button> moneyContinueButton;
-    Ref<Button> moneyX3Button;
-    Ref<Text> moneyX3AdNotReadyLabel;
-    Ref<Text> freeMoneyAdNotReadyLabel;  // weapon-change screen
-    Ref<Button> freeMoneyButton;         // weapon-change screen
-
-    // Weapon-unlock panel of the result screen.
-    Ref<GameObject> UnlockWeaponPanel;
-    Ref<Button> EquipWeaponButton;
-    Ref<Button> EquipWeaponRewardButton;
-    Ref<Image> CannonImageBG;
-    Ref<Image> CannonImage;
-    Ref<Image> LaserImageBG;
-    Ref<Image> LaserImage;
-    Ref<GameObject> weaponUnlockBGGlowImage;
-    Ref<Text> weaponUnlockPercentsLabel;
-    Ref<GameObject> cannonNameLabel;
-    Ref<GameObject> laserNameLabel;
-    Ref<GameObject> glowAnim1;
-    Ref<GameObject> glowAnim2;
-    Ref<Text> notReadyAdLabel;
-    Ref<Text> notReadyAdLabelBonusLevel;  // bonus-level button
+    // Result screen (its fields are registered here under their own names).
+    Boxed<MissionCompleteScreen> missionComplete;
+    Ref<Text> freeMoneyAdNotReadyLabel;     // weapon-change screen
+    Ref<Button> freeMoneyButton;            // weapon-change screen
+    Boxed<WeaponUnlockPanel> weaponUnlock;  // the weapon-unlock panel of the result screen
+    Ref<Text> notReadyAdLabelBonusLevel;    // bonus-level button
     Ref<FingerCanvasController> fingerCanvas;
 
     // Cameras and markers.
@@ -365,10 +334,7 @@ private:
     LevelType currentLevelType() const;
     void refreshMainMenuButtons();
     void openFog(LevelType type);
-    // Alpha 200 of 255, then 0.75 over 0.01 s, then 0 over 0.2 s.
-    void flashNotReadyLabel(Text* label);
     void countMoneyDisplay(int oldValue, int newValue);
-    void showGlowRing(GameObject* ring, float wait, float scaleTime);
     void closeTransition(void (GameControllerScript::*then)());
     // The start camera's pose is kept in oldCamPos/oldCamRot and it flies to the marker over 1 s.
     void moveStartCameraTo(GameObject* marker);

@@ -45,6 +45,7 @@
 #include "ui/FingerCanvasController.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/TutorialCanvasScript.h"
 
@@ -309,7 +310,7 @@ protected:
         weaponButtonRect->anchoredPosition = {-300, 200};
         menu->changeWeaponMainButton = weaponButton;
         gc->editorCanvas = scene.createObject("EditorCanvas");
-        gc->missionCompleteCanvas = scene.createObject("MissionComplete");
+        gc->missionComplete->missionCompleteCanvas = scene.createObject("MissionComplete");
         gc->missionFailedCanvas = scene.createObject("MissionFailed");
         gc->AirstrikeCanvas = scene.createObject("AirstrikeCanvas");
     }

@@ -2,6 +2,7 @@
 
 #include "game/GameFlowWorld.h"
 #include "services/InstallDate.h"
+#include "ui/MissionCompleteScreen.h"
 
 using namespace rl;
 using namespace rl::test::gameflow;
@@ -104,7 +105,7 @@ TEST_F(GameStartUp, StoredSoundAndVibrationSwitchesAreAppliedAtStart) {
     EXPECT_TRUE(gc->vibroOff->activeSelf());
     EXPECT_FALSE(gc->vibroOn->activeSelf());
     EXPECT_FALSE(gc->AirstrikeCanvas->activeSelf());
-    EXPECT_FALSE(gc->missionCompleteCanvas->activeSelf());
+    EXPECT_FALSE(gc->missionComplete->missionCompleteCanvas->activeSelf());
 }
 
 TEST_F(GameStartUp, TheDebugControlsShowExactlyWhenTheSceneEnablesThem) {
