@@ -275,6 +275,12 @@ void GameControllerScript::start() {
     record->savePrefs();
 
     assignCopter(record->currentCopterIndex, false);
+    // The copters may have started before the record was read: both wear what it says.
+    for (const Ref<GameObject>& c : copters)
+        if (CopterScript* copter = copterOf(c.get())) {
+            copter->setDecal(record->currentDecalsIndex);
+            copter->setHelmet(record->currentHelmetIndex);
+        }
     activateCurrentCopter();
     activateWeapon(record->currentWeaponIndex, record->returnWeaponLevel(record->currentWeaponIndex));
 
