@@ -11,6 +11,7 @@
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/StatisticManager.h"
+#include "ui/AirstrikePanel.h"
 #include "ui/ChangeWeaponCanvasController.h"
 #include "ui/WeaponCardController.h"
 
@@ -42,7 +43,7 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
     airstrikeFillCounter = 1;
     airstrikesAvailable = 1;
     updateAirstrikeUI();
-    setActive(AirstrikeStrikeBWIcon, false);
+    airstrikePanel->showGreyedStrike(false);
 }
 
 void GameControllerScript::onMoneyX3RewardRecieved() {

@@ -26,12 +26,15 @@
 #include "services/AdvManager.h"
 #include "services/AnalyticsChannels.h"
 #include "services/StatisticManager.h"
+#include "ui/AirstrikePanel.h"
 #include "ui/BaseCanvasController.h"
 #include "ui/ChangeWeaponCanvasController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
 #include "ui/MissionCompleteScreen.h"
+#include "ui/SettingsScreen.h"
 #include "ui/ShopCanvasController.h"
+#include "ui/TransitionScreen.h"
 #include "ui/WeaponUnlockPanel.h"
 
 namespace rl {
@@ -121,22 +124,22 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .field("copterObject", &G::copterObject)
         .field("focalPointObject", &G::focalPointObject)
         .field("copterDeathEndPosition", &G::copterDeathEndPosition)
-        .field("TransitionCanvas", &G::TransitionCanvas)
-        .field("TransitionCanvasBlackFocal", &G::TransitionCanvasBlackFocal)
-        .field("menuCanvas", &G::menuCanvas)
-        .field("soundOff", &G::soundOff)
-        .field("soundOn", &G::soundOn)
-        .field("vibroOff", &G::vibroOff)
-        .field("vibroOn", &G::vibroOn)
+        .field("TransitionCanvas", &G::transition, &TransitionScreen::TransitionCanvas)
+        .field("TransitionCanvasBlackFocal", &G::transition, &TransitionScreen::TransitionCanvasBlackFocal)
+        .field("menuCanvas", &G::settings, &SettingsScreen::menuCanvas)
+        .field("soundOff", &G::settings, &SettingsScreen::soundOff)
+        .field("soundOn", &G::settings, &SettingsScreen::soundOn)
+        .field("vibroOff", &G::settings, &SettingsScreen::vibroOff)
+        .field("vibroOn", &G::settings, &SettingsScreen::vibroOn)
         .field("levelProgressMenu", &G::levelProgressMenu)
-        .field("AirstrikeCanvas", &G::AirstrikeCanvas)
-        .field("AirstrikeFillImage", &G::AirstrikeFillImage)
-        .field("AirstrikeAdIcon", &G::AirstrikeAdIcon)
-        .field("AirstrikeStrikeIcon", &G::AirstrikeStrikeIcon)
-        .field("AirstrikeStrikeBWIcon", &G::AirstrikeStrikeBWIcon)
-        .field("AirstrikeHintImage", &G::AirstrikeHintImage)
-        .field("airstrikeCounter", &G::airstrikeCounter)
-        .field("adNotReadyLabel", &G::adNotReadyLabel)
+        .field("AirstrikeCanvas", &G::airstrikePanel, &AirstrikePanel::AirstrikeCanvas)
+        .field("AirstrikeFillImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeFillImage)
+        .field("AirstrikeAdIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeAdIcon)
+        .field("AirstrikeStrikeIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeStrikeIcon)
+        .field("AirstrikeStrikeBWIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeStrikeBWIcon)
+        .field("AirstrikeHintImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeHintImage)
+        .field("airstrikeCounter", &G::airstrikePanel, &AirstrikePanel::airstrikeCounter)
+        .field("adNotReadyLabel", &G::airstrikePanel, &AirstrikePanel::adNotReadyLabel)
         .field("useTestLevel", &G::useTestLevel)
         .field("testLevel", &G::testLevel)
         .field("airstrikeUnlocked", &G::airstrikeUnlocked)
@@ -201,7 +204,7 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onSpineEditMoveBackward", &G::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &G::onSpineRestartstage)
         .method("onSaveEditSplines", &G::onSaveEditSplines);
-    // Level outcome, later features and the rewarded-video handlers.
+    // Level outcome, weapons, the airstrike and the rewarded-video handlers.
     t.method("copterDestroyed", &G::copterDestroyed)
         .method("onLevelFail", &G::onLevelFail)
         .method("showMissionFailedCanvas", &G::showMissionFailedCanvas)
@@ -290,7 +293,7 @@ void GameControllerScript::start() {
 
     if (MainMenuCanvasController* menu = mainMenuCanvas.get())
         menu->actualiseMainMoneyUI(record->money, record->money, false, 0);
-    setActive(AirstrikeCanvas, false);
+    airstrikePanel->hide();
     setActive(missionComplete->missionCompleteCanvas, false);
 
     gameState = GameState::LevelLoad;
@@ -345,8 +348,8 @@ void GameControllerScript::reportMissingReferences() const {
         {"baseStartCamPosition", static_cast<bool>(baseStartCamPosition)},
         {"mainGO", static_cast<bool>(mainGO)},
         {"focalPointObject", static_cast<bool>(focalPointObject)},
-        {"TransitionCanvas", static_cast<bool>(TransitionCanvas)},
-        {"TransitionCanvasBlackFocal", static_cast<bool>(TransitionCanvasBlackFocal)},
+        {"TransitionCanvas", static_cast<bool>(transition->TransitionCanvas)},
+        {"TransitionCanvasBlackFocal", static_cast<bool>(transition->TransitionCanvasBlackFocal)},
     };
     for (const auto& [field, set] : required)
         if (!set) Log::error(std::string("GameControllerScript.") + field + ": not set");

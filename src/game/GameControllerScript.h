@@ -25,6 +25,7 @@ namespace rl {
 
 class ActControllerScript;
 class AdvManager;
+class AirstrikePanel;
 class BaseCanvasController;
 class Button;
 class Camera;
@@ -39,10 +40,12 @@ class MissionCompleteScreen;
 class Nomenklatura;
 class PlayerMC;
 class PropsContainer;
+class SettingsScreen;
 class ShopCanvasController;
 class Slider;
 class StatisticManager;
 class Text;
+class TransitionScreen;
 class WeaponDescriptionModel;
 class WeaponUnlockPanel;
 
@@ -107,24 +110,12 @@ public:
     Ref<GameObject> copterDeathEndPosition;
 
     // Transition and settings screens, stage panel.
-    Ref<Canvas> TransitionCanvas;  // scaled down to close the view, back to 1 to open it
-    Ref<Image> TransitionCanvasBlackFocal;
-    Ref<GameObject> menuCanvas;
-    Ref<GameObject> soundOff;
-    Ref<GameObject> soundOn;
-    Ref<GameObject> vibroOff;
-    Ref<GameObject> vibroOn;
+    Boxed<TransitionScreen> transition;
+    Boxed<SettingsScreen> settings;
     Ref<GameObject> levelProgressMenu;  // carries the ProgressPanelScript
 
     // Airstrike controls.
-    Ref<GameObject> AirstrikeCanvas;
-    Ref<Image> AirstrikeFillImage;
-    Ref<GameObject> AirstrikeAdIcon;
-    Ref<GameObject> AirstrikeStrikeIcon;
-    Ref<GameObject> AirstrikeStrikeBWIcon;
-    Ref<GameObject> AirstrikeHintImage;
-    Ref<Text> airstrikeCounter;
-    Ref<Text> adNotReadyLabel;
+    Boxed<AirstrikePanel> airstrikePanel;
 
     // Debug switch: play a clone of testLevel instead of the act's level template.
     bool useTestLevel = false;
@@ -141,7 +132,7 @@ public:
     // Copters.
     std::vector<Ref<GameObject>> copters;          // the two helicopters
     Ref<GameObject> secomdCopterUnlockedPosition;  // parking place of the copter not in use
-    // currentCopter (the CopterScript of copterObject) arrives with the copter.
+    // The copter's CopterScript is looked up on copterObject each time, never kept.
     std::vector<Ref<WeaponDescriptionModel>> weaponDescriptions;  // one per weapon slot, in slot order
     TweenHandle<Sequence> copterDeathSeq;                         // the running death fall; not a content field
     Ref<AdvManager> advManager;
@@ -295,7 +286,7 @@ public:
     // The airstrike button: the strike, else the rearm video (the game pauses), else the not-ready warning.
     void onAirStrike();
 
-    // --- operations that arrive with later features (weapon-change screen, shop, copter, airstrike) ---
+    // --- the copter's loss, the weapon-change screen, the shop's pointing hand, the airstrike's unlock ---
     virtual void onCopterDestroyed();
     virtual void showShopOpenFinger(float _delay);
     virtual void unlockAirstrike();
@@ -327,7 +318,7 @@ public:
 private:
     // Logs each reference the flow needs that the scene left empty.
     void reportMissingReferences() const;
-    // Copter parts the flow shows, hides and spins; they reach the copter's own component once it exists.
+    // The copter's propellers and gunner through its CopterScript; a copter without one is left as it is.
     void setCopterPropellers(GameObject* copter, bool enabled, float speed);
     void setCopterGunnerVisible(GameObject* copter, bool visible);
     void activateCurrentCopter();

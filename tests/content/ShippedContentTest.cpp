@@ -44,7 +44,9 @@
 #include "ui/MainMenuCanvasController.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/ProgressPinScript.h"
+#include "ui/SettingsScreen.h"
 #include "ui/StageProgressUIScript.h"
+#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
 #include "ui/WeaponUnlockPanel.h"
 
@@ -170,10 +172,10 @@ TEST_F(MainScene, EveryScreenElementAndMarkerTheControllerUsesIsWired) {
 
     // The screens the start-up does not switch start hidden, so only the menus show over the level.
     for (const Ref<GameObject>& hidden :
-         {game->missionFailedCanvas, game->menuCanvas, game->TutorialCanvas, game->levelProgressMenu,
-          game->focalPointObject, Ref<GameObject>(game->TransitionCanvas->gameObject()),
-          Ref<GameObject>(game->TransitionCanvasBlackFocal->gameObject()), game->weaponUnlock->UnlockWeaponPanel,
-          game->baseCanvasController->unlockPanelController})
+         {game->missionFailedCanvas, game->settings->menuCanvas, game->TutorialCanvas, game->levelProgressMenu,
+          game->focalPointObject, Ref<GameObject>(game->transition->TransitionCanvas->gameObject()),
+          Ref<GameObject>(game->transition->TransitionCanvasBlackFocal->gameObject()),
+          game->weaponUnlock->UnlockWeaponPanel, game->baseCanvasController->unlockPanelController})
         EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
     EXPECT_FALSE(game->showEditorCanvas);
     EXPECT_FALSE(game->useTestLevel);
