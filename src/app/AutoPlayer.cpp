@@ -48,6 +48,8 @@ AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(s
     for (GameObject* o : engine_.scene().allObjects())
         if (auto* c = o->getComponent<GameControllerScript>()) controller_ = c;
     assert(controller_ && "AutoPlayer needs the started main scene");
+    spender_.emplace(*controller_);
+    if (controller_->playerMC) lastMoney_ = controller_->playerMC->money;
     refreshButtons();
 }
 
@@ -141,6 +143,11 @@ void AutoPlayer::beforeFrame() {
     }
     liftAim();
     if (tapCooldown_ > 0) return;
+    // Between levels the money is spent before the next start.
+    if (Button* spend = spender_->nextTap()) {
+        tap(*spend);
+        return;
+    }
     Button* b = continueButton();
     if (!b) {
         // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.
@@ -258,6 +265,10 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
 
 void AutoPlayer::afterFrame() {
     trackLevel();
+    if (const PlayerMC* record = controller_->playerMC.get()) {
+        if (record->money < lastMoney_) moneySpent_ += lastMoney_ - record->money;
+        lastMoney_ = record->money;
+    }
 }
 
 void AutoPlayer::trackLevel() {
@@ -327,8 +338,8 @@ void AutoPlayer::report(const LevelResult& result) {
 void AutoPlayer::finish() {
     reportPendingWin();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, %.1f s", levelsWon(), levelsLost(),
-                  moneyEarned(), Time::unscaledTimeAsDouble());
+    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, spent %d, %.1f s", levelsWon(),
+                  levelsLost(), moneyEarned(), moneySpent(), Time::unscaledTimeAsDouble());
     if (sink_) {
         sink_(buf);
     } else {
