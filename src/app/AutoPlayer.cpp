@@ -144,10 +144,12 @@ void AutoPlayer::beforeFrame() {
     liftAim();
     if (tapCooldown_ > 0) return;
     // Between levels the money is spent before the next start.
-    if (Button* spend = spender_->nextTap()) {
+    bool hold = false;
+    if (Button* spend = spender_->nextTap(hold)) {
         tap(*spend);
         return;
     }
+    if (hold) return;
     Button* b = continueButton();
     if (!b) {
         // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.

@@ -55,7 +55,8 @@ bool AutoSpender::shopOpen() const {
     return shop && shop->gameObject()->activeInHierarchy() && !onMainMenu();
 }
 
-Button* AutoSpender::nextTap() {
+Button* AutoSpender::nextTap(bool& hold) {
+    hold = false;
     if (controller_.gameState != GameState::LevelActive || !controller_.playerMC) {
         visiting_ = false;  // the next menu is a new visit
         return nullptr;
@@ -64,14 +65,27 @@ Button* AutoSpender::nextTap() {
         visiting_ = true;
         weaponsDone_ = shopDone_ = false;
         taps_ = 0;
+        settle_ = settleFrames;
     }
     Button* b = nullptr;
-    if (weaponScreenOpen())
+    if (weaponScreenOpen()) {
         b = weaponScreenTap();
-    else if (shopOpen())
+    } else if (shopOpen()) {
         b = shopTap();
-    else if (onMainMenu())
+    } else if (onMainMenu()) {
+        ChangeWeaponCanvasController* screen = controller_.changeWeaponCanvasController.get();
+        ShopCanvasController* shop = controller_.shopCanvas();
+        const bool closing =
+            (screen && screen->gameObject()->activeInHierarchy()) || (shop && shop->gameObject()->activeInHierarchy());
+        if (closing) settle_ = settleFrames;
+        if (settle_ > 0) {
+            --settle_;
+            hold = true;
+            return nullptr;
+        }
         b = menuTap();
+        if (b) settle_ = settleFrames;  // whatever it opens or switches, the menu is looked at again after
+    }
     if (b) ++taps_;
     return b;
 }

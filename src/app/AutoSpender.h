@@ -14,11 +14,13 @@ class AutoSpender {
 public:
     static constexpr int savingMargin = 300;  // saves for a weapon whose price is at most this above the money
     static constexpr int tapsPerVisit = 60;   // a menu visit that needs more than this gives up and plays
+    static constexpr int settleFrames = 60;   // the menu is looked at this long once it is back before a tap
 
     explicit AutoSpender(GameControllerScript& controller) : controller_(controller) {}
 
-    // The button to tap now, or null when there is nothing to spend on (or the menu is busy).
-    Button* nextTap();
+    // The button to tap now, or null when there is nothing to spend on; `hold` is set while the menu is still
+    // settling (a screen closing, buttons sliding back), when nothing else should be tapped either.
+    Button* nextTap(bool& hold);
 
 private:
     bool onMainMenu() const;
@@ -41,6 +43,7 @@ private:
     bool shopDone_ = false;
     bool copterSwitched_ = false;
     int taps_ = 0;
+    int settle_ = settleFrames;
 };
 
 }  // namespace rl
