@@ -51,6 +51,10 @@ AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(s
         if (auto* c = o->getComponent<GameControllerScript>()) controller_ = c;
     // Without a game controller (content without a main scene) there is nothing to play: every frame is idle.
     if (!controller_) Log::error("autoplay: no GameControllerScript in the scene; the built-in player stays idle");
+    if (controller_) {
+        spender_.emplace(*controller_);
+        if (controller_->playerMC) lastMoney_ = controller_->playerMC->money;
+    }
     refreshButtons();
 }
 
@@ -172,6 +176,13 @@ void AutoPlayer::beforeFrame() {
     }
     liftAim();
     if (tapCooldown_ > 0) return;
+    // Between levels the money is spent before the next start.
+    bool hold = false;
+    if (Button* spend = spender_->nextTap(hold)) {
+        tap(*spend);
+        return;
+    }
+    if (hold) return;
     Button* b = continueButton();
     if (!b) {
         // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.
@@ -289,7 +300,12 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
 }
 
 void AutoPlayer::afterFrame() {
-    if (controller_) trackLevel();
+    if (!controller_) return;
+    trackLevel();
+    if (const PlayerMC* record = controller_->playerMC.get()) {
+        if (record->money < lastMoney_) moneySpent_ += lastMoney_ - record->money;
+        lastMoney_ = record->money;
+    }
 }
 
 void AutoPlayer::trackLevel() {
@@ -359,8 +375,8 @@ void AutoPlayer::report(const LevelResult& result) {
 void AutoPlayer::finish() {
     if (controller_) reportPendingWin();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, %.1f s", levelsWon(), levelsLost(),
-                  moneyEarned(), Time::unscaledTimeAsDouble());
+    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, spent %d, %.1f s", levelsWon(),
+                  levelsLost(), moneyEarned(), moneySpent(), Time::unscaledTimeAsDouble());
     if (sink_) {
         sink_(buf);
     } else {

@@ -4,9 +4,11 @@
 // answers only with touches fed into Input::state() and taps where buttons are drawn. It is no component: the
 // runner ticks it once per frame, beforeFrame() before engine.frame() so its touches reach that frame.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoSpender.h"
 #include "game/GameEnums.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
@@ -62,6 +64,8 @@ public:
     int levelsWon() const;
     int levelsLost() const;
     int moneyEarned() const;
+    // Money the player has spent in the menus, as its money counter went down.
+    int moneySpent() const { return moneySpent_; }
     Situation situation() const { return situation_; }
     // The screen point the player would aim at now: the most urgent threat it sees in the running stage.
     bool aimPoint(Vector2& out) const;
@@ -123,6 +127,11 @@ private:
     bool outcomeKnown_ = false;
     bool winPending_ = false;
     std::vector<LevelResult> results_;
+
+    // Spending between levels.
+    std::optional<AutoSpender> spender_;
+    int lastMoney_ = 0;
+    int moneySpent_ = 0;
 };
 
 }  // namespace rl

@@ -8,10 +8,13 @@
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
 #include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/StatisticManager.h"
 #include "ui/AirstrikePanel.h"
+#include "ui/ChangeWeaponCanvasController.h"
+#include "ui/WeaponCardController.h"
 
 namespace rl {
 
@@ -64,16 +67,27 @@ void GameControllerScript::onAddFreeMoneyRewardRecieved() {
     if (statisticManager) statisticManager->sendCurrensyGainEvent("free_money", nomenklatura->returnFreeMoneyValue());
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
+    redrawWeaponScreenTab();
 }
 
 // --- rewarded-video dismissals ------------------------------------------------------------------------------------
 
 void GameControllerScript::defaultWeaponUnlockDismiss() {
     currentRewardedAdContext = RewardedAdContext::None;
+    if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get())
+        for (int slot = 1; slot <= 3; ++slot)
+            if (WeaponCardController* card = screen->card(slot))
+                if (Button* button = card->unlockAdButton.get()) button->interactable = true;
 }
 
 void GameControllerScript::onAddFreeMoneyDissmised() {
     currentRewardedAdContext = RewardedAdContext::None;
+    redrawWeaponScreenTab();
+}
+
+void GameControllerScript::redrawWeaponScreenTab() {
+    if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get())
+        screen->updateAllTabsUI(screen->currentTabIndex);
 }
 
 void GameControllerScript::onMoneyX3Dismissed() {

@@ -115,11 +115,12 @@ void GameControllerScript::activateMainMenuUI() {
     const bool openWeaponScreen = record && record->shopFingerCount == 2 &&
                                   record->returnWeaponCurrentUnlockValue(1) >= 200 &&
                                   record->overalLevelsCount % 2 == 0 && record->haveCurrentWeaponAvailableUnlock();
+    // The level's stage panel goes in both cases; the weapon screen brings the menu's strip back when it closes.
+    setActive(levelProgressMenu, false);
     if (openWeaponScreen) {
         setActive(startGameCanvas, false);
         onChangeWeapon();
     } else {
-        setActive(levelProgressMenu, false);
         setActive(LinearProgressUI, false);
         actualiseLinearProgressUI();
         refreshMainMenuButtons();

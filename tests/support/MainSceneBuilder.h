@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/content/LoadResult.h"
+#include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -29,6 +30,14 @@ public:
         std::filesystem::copy(
             contentRoot(), folder,
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Instances the test content's template at `path` into the scene; every content problem is a test failure, and
+    // then null. Components read their own data files (catalogue, tables) from the game's content as usual.
+    static GameObject* load(Scene& scene, const std::string& path) {
+        static Resources testContent{contentRoot().string()};
+        TemplateLoader loader(testContent);
+        return load(scene, path, loader);
     }
 
     // Instances the template at `path` into the scene; every content problem is a test failure, and then null.
