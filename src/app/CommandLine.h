@@ -21,11 +21,12 @@ struct CommandLine {
     std::string contentDir;  // empty: the installed content
     int screenWidth = 1080, screenHeight = 1920;
     int windowWidth = 540, windowHeight = 960;
-    std::string ads;  // empty: the configured fill
+    bool windowAsked = false;  // --window was given
+    std::string ads;           // empty: the configured fill
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;
-    bool profile = false;  // time and count the allocations of every logic frame; always headless
+    bool profile = false;    // time and count the allocations of every logic frame; always headless
     int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
 
     // On a mistake: nothing, and error holds a one-line reason.

@@ -19,18 +19,45 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options->command) {
-        case rl::RunCommand::Help: std::fputs(rl::CommandLine::usage().c_str(), stdout); return 0;
-        case rl::RunCommand::Version: std::printf("rotorline %s\n", ROTORLINE_VERSION); return 0;
-        case rl::RunCommand::Prefs: return rl::PrefsCommand::run(*options);
-        case rl::RunCommand::Validate: return rl::ValidateCommand::run(*options);
-        case rl::RunCommand::Play: break;
+        case rl::RunCommand::Help:
+            std::fputs(rl::CommandLine::usage().c_str(), stdout);
+            return 0;
+        case rl::RunCommand::Version:
+            std::printf("rotorline %s\n", ROTORLINE_VERSION);
+            return 0;
+        case rl::RunCommand::Prefs:
+            return rl::PrefsCommand::run(*options);
+        case rl::RunCommand::Validate:
+            return rl::ValidateCommand::run(*options);
+        case rl::RunCommand::Play:
+            break;
     }
     const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
-    // Without a display and without options the game shows itself working: the built-in player plays headless.
-    // It stops after the tutorial and the first two campaign levels.
-    if (!window && args.empty()) {
-        options->autoplay = true;
-        options->autoplayLevels = 3;
+    // A picture or a window asked for cannot be had without a display: say so rather than play unseen.
+    if (!window && (options->windowAsked || !options->screenshot.empty())) {
+        const char* asked = options->screenshot.empty() ? "--window" : "--screenshot";
+        if (options->headless)
+            std::fprintf(stderr, "rotorline: %s needs a window; it does not go with --headless\n", asked);
+        else
+            std::fprintf(stderr,
+                         "rotorline: %s needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY "
+                         "are unset or unusable); use --headless to play without one\n",
+                         asked);
+        return 2;
+    }
+    if (!window && !options->headless) {
+        // Without a display and without options the game shows itself working: the built-in player plays the
+        // tutorial and the first two campaign levels headless.
+        if (args.empty()) {
+            options->autoplay = true;
+            options->autoplayLevels = 3;
+            std::printf(
+                "rotorline: no display found; running headless: the built-in player plays the tutorial and two "
+                "levels\n");
+        } else {
+            std::printf("rotorline: no display found; running headless\n");
+        }
+        std::fflush(stdout);
     }
     if (window) {
         rl::WindowedRunner runner(*options);

@@ -25,7 +25,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::start(std::string& error) {
-    if (options_.verbose) Log::setMinimumLevel(LogLevel::Debug);
+    // The console keeps to results, warnings and errors; --verbose shows the game's info and debug lines too.
+    Log::setMinimumLevel(options_.verbose ? LogLevel::Debug : LogLevel::Warning);
     Random::global().setSeed(options_.seed);
     engine_ = std::make_unique<Engine>();
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
