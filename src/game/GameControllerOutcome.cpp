@@ -116,8 +116,11 @@ void GameControllerScript::onMoneyX3Button() {
 }
 
 void GameControllerScript::levelMoneyRewardRecieved() {
+    // The money screen closes whole: a button left behind would sit over the next panel's buttons.
     setActive(moneyPanel, false);
     setActive(moneyContinueButton, false);
+    setActive(moneyX3Button, false);
+    setActive(moneyX3AdNotReadyLabel, false);
     PlayerMC* record = playerMC.get();
     if (!record) return;
     if (!record->isWeaponOpened(1)) {

@@ -187,6 +187,7 @@ public:
     int airstrikesAvailable = 0;
     IReviewService* _reviewManager = nullptr;   // the review flow in progress; not a content field
     std::optional<ReviewInfo> _playReviewInfo;  // what its request gave; not a content field
+    bool rateUsAtMenu = false;                  // the rating prompt waits for the main menu; not a content field
 
     // --- lifecycle ---
     void awake() override;
@@ -248,6 +249,8 @@ public:
     void onPrivacy();
     void onSupport();
     void showRateUs();
+    // The rating prompt never covers a result screen: it opens once the main menu is back.
+    void showRateUsAtMenu();
     Coroutine rateUsWindow();
     void onStageCompleteCheatButton();
     void onNextLevelCheatButton();

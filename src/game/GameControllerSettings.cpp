@@ -119,6 +119,10 @@ void GameControllerScript::showRateUs() {
     if (Scheduler* s = scheduler()) s->startCoroutine(this, rateUsWindow());
 }
 
+void GameControllerScript::showRateUsAtMenu() {
+    rateUsAtMenu = true;
+}
+
 namespace {
 
 // What the store answered. The service may answer after the routine has gone (its owner destroyed), so the answers

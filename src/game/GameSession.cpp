@@ -26,6 +26,7 @@ GameSession::~GameSession() {
 
 bool GameSession::start(std::string& error) {
     // The console keeps to results, warnings and errors; --verbose shows the game's info and debug lines too.
+    logLevelBefore_ = Log::minimumLevel();
     Log::setMinimumLevel(options_.verbose ? LogLevel::Debug : LogLevel::Warning);
     Random::global().setSeed(options_.seed);
     engine_ = std::make_unique<Engine>();
@@ -82,6 +83,7 @@ void GameSession::stop() {
     services_.reset();
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
+    Log::setMinimumLevel(logLevelBefore_);
 }
 
 }  // namespace rl

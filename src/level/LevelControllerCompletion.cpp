@@ -299,7 +299,7 @@ void LevelController::onMissionCompleteUIArived() {
     for (GameObject* o : {gc->cannonNameLabel.get(), gc->laserNameLabel.get()})
         if (o) o->setActive(false);
     if (Button* b = gc->EquipWeaponRewardButton.get()) b->gameObject()->setActive(false);
-    if (levels == 6) gc->showRateUs();
+    if (levels == 6) gc->showRateUsAtMenu();
 }
 
 void LevelController::showWeaponUnlockPanel() {
