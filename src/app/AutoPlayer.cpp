@@ -26,6 +26,8 @@
 #include "player/PlayerMC.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
+#include "ui/AirstrikePanel.h"
+#include "ui/TransitionScreen.h"
 
 namespace rl {
 
@@ -141,7 +143,7 @@ void AutoPlayer::beforeFrame() {
     }
 
     // The iris of a level switch is closing or opening: a person waits for the next screen.
-    if (Canvas* transition = controller_->TransitionCanvas.get();
+    if (Canvas* transition = controller_->transition->TransitionCanvas.get();
         transition && transition->gameObject()->activeInHierarchy()) {
         liftAim();
         return;
@@ -204,8 +206,8 @@ void AutoPlayer::playLevel(LevelController& level) {
 
 bool AutoPlayer::airstrikeCharged() const {
     // What the panel shows: the strike icon lights up once an airstrike is ready.
-    GameObject* canvas = controller_->AirstrikeCanvas.get();
-    GameObject* icon = controller_->AirstrikeStrikeIcon.get();
+    GameObject* canvas = controller_->airstrikePanel->AirstrikeCanvas.get();
+    GameObject* icon = controller_->airstrikePanel->AirstrikeStrikeIcon.get();
     return canvas && icon && canvas->activeInHierarchy() && icon->activeInHierarchy();
 }
 

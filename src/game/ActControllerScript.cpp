@@ -10,10 +10,11 @@
 #include "platform/services/ServiceHub.h"
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
+#include "ui/BaseCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
 #include "weapons/CopterScript.h"
 #include "weapons/WeaponController.h"
-#include "ui/BaseCanvasController.h"
 
 namespace rl {
 
@@ -131,7 +132,7 @@ void ActControllerScript::deactivateCurrentLevel() {
         }
     }
     if (gc) {
-        if (GameObject* o = gc->missionCompleteCanvas.get()) o->setActive(false);
+        if (GameObject* o = gc->missionComplete->missionCompleteCanvas.get()) o->setActive(false);
         if (GameObject* o = gc->missionFailedCanvas.get()) o->setActive(false);
         // The cosmetic unlock panel lives on the base canvas above the menu: it goes with its result screen, or the
         // menu would show it with a continue button that skips the next level.

@@ -10,6 +10,7 @@
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/StatisticManager.h"
+#include "ui/AirstrikePanel.h"
 
 namespace rl {
 
@@ -39,7 +40,7 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
     airstrikeFillCounter = 1;
     airstrikesAvailable = 1;
     updateAirstrikeUI();
-    setActive(AirstrikeStrikeBWIcon, false);
+    airstrikePanel->showGreyedStrike(false);
 }
 
 void GameControllerScript::onMoneyX3RewardRecieved() {

@@ -14,6 +14,7 @@
 #include "platform/ui/UiTweens.h"
 #include "player/PlayerMC.h"
 #include "services/AdvManager.h"
+#include "ui/AirstrikePanel.h"
 
 namespace rl {
 
@@ -34,29 +35,9 @@ void GameControllerScript::increaseAirstrikeFillcounter(float value) {
 }
 
 void GameControllerScript::updateAirstrikeUI() {
-    Image* fill = AirstrikeFillImage.get();
-    const float before = fill ? fill->fillAmount() : 0.0f;
-    const float charge = airstrikeFillCounter;
-    if (Text* counter = airstrikeCounter.get()) {
-        counter->gameObject()->setActive(false);
-        counter->text = std::to_string(airstrikesAvailable);
-        const float face = airstrikesAvailable > 0 ? 1.0f : 128.0f / 255.0f;
-        counter->color = Color{face, face, face, 1};
-    }
-    if (fill) fill->setFillAmount(charge);
-
-    if (before < 1 && charge >= 1) {
-        setActive(AirstrikeAdIcon, false);
-        setActive(AirstrikeStrikeBWIcon, false);
-        setActive(AirstrikeStrikeIcon, true);
-        const LevelController* level = currentLevelController();
-        setActive(AirstrikeHintImage, level && level->isAirstrikeLevel && level->currentStageIndex == 0);
-    } else if (charge < 1) {
-        setActive(AirstrikeHintImage, false);
-        setActive(AirstrikeStrikeBWIcon, true);
-        setActive(AirstrikeAdIcon, true);
-        setActive(AirstrikeStrikeIcon, false);
-    }
+    const LevelController* level = currentLevelController();
+    airstrikePanel->draw(airstrikeFillCounter, airstrikesAvailable,
+                         level && level->isAirstrikeLevel && level->currentStageIndex == 0);
 }
 
 void GameControllerScript::onAirStrike() {
@@ -70,14 +51,7 @@ void GameControllerScript::onAirStrike() {
         ads->showRewardedOnRearmAirstrikeGame();
         return;
     }
-    Text* label = adNotReadyLabel.get();
-    if (!label) return;
-    label->gameObject()->setActive(true);
-    Tweens::kill(label);
-    Sequence* flash = Tweens::sequence();
-    flash->setTarget(label);
-    flash->append(UiTweens::colorTo(label, Color{1, 0, 0, 1}, 0.2f));
-    flash->append(UiTweens::fadeTo(label, 0, 2)->setEase(Ease::InCirc));
+    airstrikePanel->flashNotReady();
 }
 
 void GameControllerScript::applyTimeScale(float scale) {

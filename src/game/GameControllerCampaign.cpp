@@ -25,6 +25,8 @@
 #include "services/StatisticManager.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/ScreenEffects.h"
+#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
 
 namespace rl {
@@ -226,7 +228,7 @@ void GameControllerScript::switchToNextLevel() {
     const LevelType finished = currentLevelType();
     if (act) act->deactivateCurrentLevel();
     if (Camera* cam = startCamera.get()) cam->setEnabled(true);
-    setActive(TransitionCanvasBlackFocal, true);
+    transition->showBlackFocal(true);
 
     if (act && !act->isTutorialAct && (finished == LevelType::Common || finished == LevelType::BackView)) {
         const int finishedIndex = currentLevelIndex;
@@ -245,7 +247,7 @@ void GameControllerScript::switchToNextLevel() {
 void GameControllerScript::replayLevel() {
     if (ActControllerScript* act = currentActController.get()) act->deactivateCurrentLevel();
     if (Camera* cam = startCamera.get()) cam->setEnabled(true);
-    setActive(TransitionCanvasBlackFocal, true);
+    transition->showBlackFocal(true);
     if (PlayerMC* record = playerMC.get()) {
         record->overalLevelsCount -= 1;  // the replay's start raises it again
         record->savePrefs();
@@ -265,15 +267,7 @@ void GameControllerScript::onBonusMissionButton() {
         ads->showRewardedByContext();  // the level starts when the reward arrives
         return;
     }
-    if (Text* label = notReadyAdLabelBonusLevel.get()) {
-        label->gameObject()->setActive(true);
-        Tweens::kill(label);
-        label->color.a = 200.0f / 255.0f;
-        Sequence* flash = Tweens::sequence();
-        flash->setTarget(label);
-        flash->append(UiTweens::fadeTo(label, 1, 0.2f));
-        flash->append(UiTweens::fadeTo(label, 0, 1)->setEase(Ease::InCirc));
-    }
+    ScreenEffects::flashLabel(notReadyAdLabelBonusLevel.get(), {1, 0.2f, 1, Ease::InCirc});
     Log::info("NoAdsAvailable");
 }
 
@@ -291,7 +285,7 @@ void GameControllerScript::startBonusLevel() {
 
     act->deactivateCurrentLevel();
     if (Camera* cam = startCamera.get()) cam->setEnabled(true);
-    setActive(TransitionCanvasBlackFocal, true);
+    transition->showBlackFocal(true);
 
     const int count = static_cast<int>(bonusLevelPaths.size());
     const int slot = ((record->nextBonusLevelIndex % count) + count) % count;
@@ -311,16 +305,14 @@ void GameControllerScript::startBonusLevel() {
 void GameControllerScript::closeTransition(void (GameControllerScript::*then)()) {
     // A second tap while the screen closes would switch twice and skip a level.
     if (transitionClosing_) return;
-    setActive(TransitionCanvasBlackFocal, false);
-    Canvas* canvas = TransitionCanvas.get();
-    if (!canvas) {
+    if (!transition->hasCanvas()) {
+        transition->showBlackFocal(false);
         (this->*then)();
         return;
     }
-    canvas->gameObject()->setActive(true);
     transitionClosing_ = true;
     Ref<GameControllerScript> self(this);
-    Tweens::scaleTo(canvas->transform(), 0.002f, 0.5f)->setEase(Ease::OutQuad)->onComplete([self, then] {
+    transition->close([self, then] {
         if (GameControllerScript* gc = self.get()) {
             gc->transitionClosing_ = false;
             (gc->*then)();
@@ -343,22 +335,19 @@ void GameControllerScript::onTransitionOn() {
 }
 
 void GameControllerScript::onTransitionOnComplete() {
-    setActive(TransitionCanvasBlackFocal, true);
+    transition->showBlackFocal(true);
 }
 
 void GameControllerScript::onTransitionOff() {
     setActive(startCamera, true);
-    setActive(TransitionCanvasBlackFocal, false);
-    Canvas* canvas = TransitionCanvas.get();
-    if (!canvas) return;
     Ref<GameControllerScript> self(this);
-    Tweens::scaleTo(canvas->transform(), 1, 1)->onComplete([self] {
+    transition->open([self] {
         if (GameControllerScript* gc = self.get()) gc->transitionCanvasOff();
     });
 }
 
 void GameControllerScript::transitionCanvasOff() {
-    setActive(TransitionCanvas, false);
+    transition->hideCanvas();
 }
 
 Coroutine GameControllerScript::transitionOffAfterTime(float time) {

@@ -23,6 +23,8 @@
 #include "services/StatisticManager.h"
 #include "ui/BaseCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/ScreenEffects.h"
 #include "ui/UnlockPanelController.h"
 
 namespace rl {
@@ -93,34 +95,19 @@ void GameControllerScript::countMoneyDisplay(int oldValue, int newValue) {
     if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->actualiseMainMoneyUI(oldValue, newValue, true, 0);
 }
 
-void GameControllerScript::flashNotReadyLabel(Text* label) {
-    if (!label) return;
-    label->gameObject()->setActive(true);
-    Tweens::kill(label);
-    label->color.a = 200.0f / 255.0f;
-    Sequence* flash = Tweens::sequence();
-    flash->setTarget(label);
-    flash->append(UiTweens::fadeTo(label, 0.75f, 0.01f));
-    flash->append(UiTweens::fadeTo(label, 0, 0.2f));
-}
-
 void GameControllerScript::onMoneyX3Button() {
     if (AdvManager* ads = advManager.get(); ads && ads->isRewardedVideoAvailable()) {
-        if (Button* b = moneyX3Button.get()) b->interactable = false;
+        if (Button* b = missionComplete->moneyX3Button.get()) b->interactable = false;
         currentRewardedAdContext = RewardedAdContext::LevelCompleteX3Money;
         ads->showRewardedOnX3Money();
         return;
     }
-    flashNotReadyLabel(moneyX3AdNotReadyLabel.get());
+    ScreenEffects::flashLabel(missionComplete->moneyX3AdNotReadyLabel.get());
     Log::info("RewardedVideoNotReady");
 }
 
 void GameControllerScript::levelMoneyRewardRecieved() {
-    // The money screen closes whole: a button left behind would sit over the next panel's buttons.
-    setActive(moneyPanel, false);
-    setActive(moneyContinueButton, false);
-    setActive(moneyX3Button, false);
-    setActive(moneyX3AdNotReadyLabel, false);
+    missionComplete->hideMoney();
     PlayerMC* record = playerMC.get();
     if (!record) return;
     if (!record->isWeaponOpened(1)) {
@@ -193,7 +180,7 @@ void GameControllerScript::onCopterDestroyed() {
 void GameControllerScript::onMoneyContinueButton() {
     if (!playerMC) return;
     // Paid once per result screen: the button disables itself, and a second press before it hides pays nothing.
-    if (Button* b = moneyContinueButton.get()) {
+    if (Button* b = missionComplete->moneyContinueButton.get()) {
         if (!b->interactable) return;
         b->interactable = false;
     }

@@ -26,15 +26,24 @@
 #include "services/AdvManager.h"
 #include "services/AnalyticsChannels.h"
 #include "services/StatisticManager.h"
+#include "ui/AirstrikePanel.h"
 #include "ui/BaseCanvasController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/SettingsScreen.h"
+#include "ui/TransitionScreen.h"
+#include "ui/WeaponUnlockPanel.h"
 
 namespace rl {
 
 RL_REGISTER_COMPONENT(GameControllerScript)
 
 using namespace gamecontroller;
+
+GameControllerScript::GameControllerScript() = default;
+GameControllerScript::GameControllerScript(const GameControllerScript& other) = default;
+GameControllerScript::~GameControllerScript() = default;
 
 void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
     using G = GameControllerScript;
@@ -61,46 +70,46 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .field("TutorialCanvas", &G::TutorialCanvas)
         .field("missionFailedCanvas", &G::missionFailedCanvas)
         .field("changeWeaponCanvasController", &G::changeWeaponCanvasController)
-        .field("missionCompleteCanvas", &G::missionCompleteCanvas)
-        .field("deathIcon", &G::deathIcon)
-        .field("deathCounter", &G::deathCounter)
-        .field("moneyCounter", &G::moneyCounter)
-        .field("continueButton", &G::continueButton)
-        .field("replayButton", &G::replayButton)
-        .field("clearOnImage", &G::clearOnImage)
-        .field("clearOnImageCentral", &G::clearOnImageCentral)
-        .field("fadeImage", &G::fadeImage)
-        .field("missionCaption", &G::missionCaption)
-        .field("titleImage", &G::titleImage)
-        .field("BGGlow", &G::BGGlow)
-        .field("Sparkles", &G::Sparkles)
-        .field("Shevron", &G::Shevron)
-        .field("StarsBG", &G::StarsBG)
-        .field("star1", &G::star1)
-        .field("star2", &G::star2)
-        .field("star3", &G::star3)
-        .field("moneyPanel", &G::moneyPanel)
-        .field("moneyValue", &G::moneyValue)
-        .field("moneyIcon", &G::moneyIcon)
-        .field("moneyContinueButton", &G::moneyContinueButton)
-        .field("moneyX3Button", &G::moneyX3Button)
-        .field("moneyX3AdNotReadyLabel", &G::moneyX3AdNotReadyLabel)
+        .field("missionCompleteCanvas", &G::missionComplete, &MissionCompleteScreen::missionCompleteCanvas)
+        .field("deathIcon", &G::missionComplete, &MissionCompleteScreen::deathIcon)
+        .field("deathCounter", &G::missionComplete, &MissionCompleteScreen::deathCounter)
+        .field("moneyCounter", &G::missionComplete, &MissionCompleteScreen::moneyCounter)
+        .field("continueButton", &G::missionComplete, &MissionCompleteScreen::continueButton)
+        .field("replayButton", &G::missionComplete, &MissionCompleteScreen::replayButton)
+        .field("clearOnImage", &G::missionComplete, &MissionCompleteScreen::clearOnImage)
+        .field("clearOnImageCentral", &G::missionComplete, &MissionCompleteScreen::clearOnImageCentral)
+        .field("fadeImage", &G::missionComplete, &MissionCompleteScreen::fadeImage)
+        .field("missionCaption", &G::missionComplete, &MissionCompleteScreen::missionCaption)
+        .field("titleImage", &G::missionComplete, &MissionCompleteScreen::titleImage)
+        .field("BGGlow", &G::missionComplete, &MissionCompleteScreen::BGGlow)
+        .field("Sparkles", &G::missionComplete, &MissionCompleteScreen::Sparkles)
+        .field("Shevron", &G::missionComplete, &MissionCompleteScreen::Shevron)
+        .field("StarsBG", &G::missionComplete, &MissionCompleteScreen::StarsBG)
+        .field("star1", &G::missionComplete, &MissionCompleteScreen::star1)
+        .field("star2", &G::missionComplete, &MissionCompleteScreen::star2)
+        .field("star3", &G::missionComplete, &MissionCompleteScreen::star3)
+        .field("moneyPanel", &G::missionComplete, &MissionCompleteScreen::moneyPanel)
+        .field("moneyValue", &G::missionComplete, &MissionCompleteScreen::moneyValue)
+        .field("moneyIcon", &G::missionComplete, &MissionCompleteScreen::moneyIcon)
+        .field("moneyContinueButton", &G::missionComplete, &MissionCompleteScreen::moneyContinueButton)
+        .field("moneyX3Button", &G::missionComplete, &MissionCompleteScreen::moneyX3Button)
+        .field("moneyX3AdNotReadyLabel", &G::missionComplete, &MissionCompleteScreen::moneyX3AdNotReadyLabel)
         .field("freeMoneyAdNotReadyLabel", &G::freeMoneyAdNotReadyLabel)
         .field("freeMoneyButton", &G::freeMoneyButton)
-        .field("UnlockWeaponPanel", &G::UnlockWeaponPanel)
-        .field("EquipWeaponButton", &G::EquipWeaponButton)
-        .field("EquipWeaponRewardButton", &G::EquipWeaponRewardButton)
-        .field("CannonImageBG", &G::CannonImageBG)
-        .field("CannonImage", &G::CannonImage)
-        .field("LaserImageBG", &G::LaserImageBG)
-        .field("LaserImage", &G::LaserImage)
-        .field("weaponUnlockBGGlowImage", &G::weaponUnlockBGGlowImage)
-        .field("weaponUnlockPercentsLabel", &G::weaponUnlockPercentsLabel)
-        .field("cannonNameLabel", &G::cannonNameLabel)
-        .field("laserNameLabel", &G::laserNameLabel)
-        .field("glowAnim1", &G::glowAnim1)
-        .field("glowAnim2", &G::glowAnim2)
-        .field("notReadyAdLabel", &G::notReadyAdLabel)
+        .field("UnlockWeaponPanel", &G::weaponUnlock, &WeaponUnlockPanel::UnlockWeaponPanel)
+        .field("EquipWeaponButton", &G::weaponUnlock, &WeaponUnlockPanel::EquipWeaponButton)
+        .field("EquipWeaponRewardButton", &G::weaponUnlock, &WeaponUnlockPanel::EquipWeaponRewardButton)
+        .field("CannonImageBG", &G::weaponUnlock, &WeaponUnlockPanel::CannonImageBG)
+        .field("CannonImage", &G::weaponUnlock, &WeaponUnlockPanel::CannonImage)
+        .field("LaserImageBG", &G::weaponUnlock, &WeaponUnlockPanel::LaserImageBG)
+        .field("LaserImage", &G::weaponUnlock, &WeaponUnlockPanel::LaserImage)
+        .field("weaponUnlockBGGlowImage", &G::weaponUnlock, &WeaponUnlockPanel::weaponUnlockBGGlowImage)
+        .field("weaponUnlockPercentsLabel", &G::weaponUnlock, &WeaponUnlockPanel::weaponUnlockPercentsLabel)
+        .field("cannonNameLabel", &G::weaponUnlock, &WeaponUnlockPanel::cannonNameLabel)
+        .field("laserNameLabel", &G::weaponUnlock, &WeaponUnlockPanel::laserNameLabel)
+        .field("glowAnim1", &G::weaponUnlock, &WeaponUnlockPanel::glowAnim1)
+        .field("glowAnim2", &G::weaponUnlock, &WeaponUnlockPanel::glowAnim2)
+        .field("notReadyAdLabel", &G::weaponUnlock, &WeaponUnlockPanel::notReadyAdLabel)
         .field("notReadyAdLabelBonusLevel", &G::notReadyAdLabelBonusLevel)
         .field("fingerCanvas", &G::fingerCanvas)
         .field("startCamera", &G::startCamera)
@@ -113,22 +122,22 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .field("copterObject", &G::copterObject)
         .field("focalPointObject", &G::focalPointObject)
         .field("copterDeathEndPosition", &G::copterDeathEndPosition)
-        .field("TransitionCanvas", &G::TransitionCanvas)
-        .field("TransitionCanvasBlackFocal", &G::TransitionCanvasBlackFocal)
-        .field("menuCanvas", &G::menuCanvas)
-        .field("soundOff", &G::soundOff)
-        .field("soundOn", &G::soundOn)
-        .field("vibroOff", &G::vibroOff)
-        .field("vibroOn", &G::vibroOn)
+        .field("TransitionCanvas", &G::transition, &TransitionScreen::TransitionCanvas)
+        .field("TransitionCanvasBlackFocal", &G::transition, &TransitionScreen::TransitionCanvasBlackFocal)
+        .field("menuCanvas", &G::settings, &SettingsScreen::menuCanvas)
+        .field("soundOff", &G::settings, &SettingsScreen::soundOff)
+        .field("soundOn", &G::settings, &SettingsScreen::soundOn)
+        .field("vibroOff", &G::settings, &SettingsScreen::vibroOff)
+        .field("vibroOn", &G::settings, &SettingsScreen::vibroOn)
         .field("levelProgressMenu", &G::levelProgressMenu)
-        .field("AirstrikeCanvas", &G::AirstrikeCanvas)
-        .field("AirstrikeFillImage", &G::AirstrikeFillImage)
-        .field("AirstrikeAdIcon", &G::AirstrikeAdIcon)
-        .field("AirstrikeStrikeIcon", &G::AirstrikeStrikeIcon)
-        .field("AirstrikeStrikeBWIcon", &G::AirstrikeStrikeBWIcon)
-        .field("AirstrikeHintImage", &G::AirstrikeHintImage)
-        .field("airstrikeCounter", &G::airstrikeCounter)
-        .field("adNotReadyLabel", &G::adNotReadyLabel)
+        .field("AirstrikeCanvas", &G::airstrikePanel, &AirstrikePanel::AirstrikeCanvas)
+        .field("AirstrikeFillImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeFillImage)
+        .field("AirstrikeAdIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeAdIcon)
+        .field("AirstrikeStrikeIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeStrikeIcon)
+        .field("AirstrikeStrikeBWIcon", &G::airstrikePanel, &AirstrikePanel::AirstrikeStrikeBWIcon)
+        .field("AirstrikeHintImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeHintImage)
+        .field("airstrikeCounter", &G::airstrikePanel, &AirstrikePanel::airstrikeCounter)
+        .field("adNotReadyLabel", &G::airstrikePanel, &AirstrikePanel::adNotReadyLabel)
         .field("useTestLevel", &G::useTestLevel)
         .field("testLevel", &G::testLevel)
         .field("airstrikeUnlocked", &G::airstrikeUnlocked)
@@ -265,8 +274,8 @@ void GameControllerScript::start() {
 
     if (MainMenuCanvasController* menu = mainMenuCanvas.get())
         menu->actualiseMainMoneyUI(record->money, record->money, false, 0);
-    setActive(AirstrikeCanvas, false);
-    setActive(missionCompleteCanvas, false);
+    airstrikePanel->hide();
+    setActive(missionComplete->missionCompleteCanvas, false);
 
     gameState = GameState::LevelLoad;
     activateCurrentAct();
@@ -320,8 +329,8 @@ void GameControllerScript::reportMissingReferences() const {
         {"baseStartCamPosition", static_cast<bool>(baseStartCamPosition)},
         {"mainGO", static_cast<bool>(mainGO)},
         {"focalPointObject", static_cast<bool>(focalPointObject)},
-        {"TransitionCanvas", static_cast<bool>(TransitionCanvas)},
-        {"TransitionCanvasBlackFocal", static_cast<bool>(TransitionCanvasBlackFocal)},
+        {"TransitionCanvas", static_cast<bool>(transition->TransitionCanvas)},
+        {"TransitionCanvasBlackFocal", static_cast<bool>(transition->TransitionCanvasBlackFocal)},
     };
     for (const auto& [field, set] : required)
         if (!set) Log::error(std::string("GameControllerScript.") + field + ": not set");

@@ -11,6 +11,7 @@
 
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Boxed.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
@@ -24,6 +25,7 @@ namespace rl {
 
 class ActControllerScript;
 class AdvManager;
+class AirstrikePanel;
 class BaseCanvasController;
 class Button;
 class Camera;
@@ -32,18 +34,27 @@ class FingerCanvasController;
 class Image;
 class LevelController;
 class MainMenuCanvasController;
+class MissionCompleteScreen;
 class Nomenklatura;
 class PlayerMC;
 class PropsContainer;
+class SettingsScreen;
 class Slider;
 class StatisticManager;
 class Text;
+class TransitionScreen;
 class WeaponDescriptionModel;
+class WeaponUnlockPanel;
 
 class GameControllerScript : public Component {
     RL_COMPONENT(GameControllerScript, Component)
 public:
     static constexpr int actCount = 4;  // acts[] is always indexed modulo this
+
+    // Defined where the screens are complete types.
+    GameControllerScript();
+    GameControllerScript(const GameControllerScript& other);
+    ~GameControllerScript() override;
 
     // Campaign position and game state.
     std::vector<Ref<GameObject>> acts;  // the campaign's acts, each with an ActControllerScript
@@ -75,51 +86,12 @@ public:
     Ref<GameObject> TutorialCanvas;    // carries the TutorialCanvasScript
     Ref<GameObject> missionFailedCanvas;
     Ref<GameObject> changeWeaponCanvasController;  // the weapon-change screen's object; its controller comes later
-    Ref<GameObject> missionCompleteCanvas;
-
-    // Result screen.
-    Ref<GameObject> deathIcon;
-    Ref<Text> deathCounter;
-    Ref<Text> moneyCounter;
-    Ref<Button> continueButton;
-    Ref<Button> replayButton;
-    Ref<Image> clearOnImage;
-    Ref<Image> clearOnImageCentral;
-    Ref<Image> fadeImage;
-    Ref<Text> missionCaption;
-    Ref<Image> titleImage;
-    Ref<Image> BGGlow;
-    Ref<Image> Sparkles;
-    Ref<GameObject> Shevron;
-    Ref<Image> StarsBG;
-    Ref<Image> star1;
-    Ref<Image> star2;
-    Ref<Image> star3;
-    Ref<GameObject> moneyPanel;
-    Ref<Text> moneyValue;
-    Ref<GameObject> moneyIcon;
-    Ref<Button> moneyContinueButton;
-    Ref<Button> moneyX3Button;
-    Ref<Text> moneyX3AdNotReadyLabel;
-    Ref<Text> freeMoneyAdNotReadyLabel;  // weapon-change screen
-    Ref<Button> freeMoneyButton;         // weapon-change screen
-
-    // Weapon-unlock panel of the result screen.
-    Ref<GameObject> UnlockWeaponPanel;
-    Ref<Button> EquipWeaponButton;
-    Ref<Button> EquipWeaponRewardButton;
-    Ref<Image> CannonImageBG;
-    Ref<Image> CannonImage;
-    Ref<Image> LaserImageBG;
-    Ref<Image> LaserImage;
-    Ref<GameObject> weaponUnlockBGGlowImage;
-    Ref<Text> weaponUnlockPercentsLabel;
-    Ref<GameObject> cannonNameLabel;
-    Ref<GameObject> laserNameLabel;
-    Ref<GameObject> glowAnim1;
-    Ref<GameObject> glowAnim2;
-    Ref<Text> notReadyAdLabel;
-    Ref<Text> notReadyAdLabelBonusLevel;  // bonus-level button
+    // Result screen (its fields are registered here under their own names).
+    Boxed<MissionCompleteScreen> missionComplete;
+    Ref<Text> freeMoneyAdNotReadyLabel;     // weapon-change screen
+    Ref<Button> freeMoneyButton;            // weapon-change screen
+    Boxed<WeaponUnlockPanel> weaponUnlock;  // the weapon-unlock panel of the result screen
+    Ref<Text> notReadyAdLabelBonusLevel;    // bonus-level button
     Ref<FingerCanvasController> fingerCanvas;
 
     // Cameras and markers.
@@ -135,24 +107,12 @@ public:
     Ref<GameObject> copterDeathEndPosition;
 
     // Transition and settings screens, stage panel.
-    Ref<Canvas> TransitionCanvas;  // scaled down to close the view, back to 1 to open it
-    Ref<Image> TransitionCanvasBlackFocal;
-    Ref<GameObject> menuCanvas;
-    Ref<GameObject> soundOff;
-    Ref<GameObject> soundOn;
-    Ref<GameObject> vibroOff;
-    Ref<GameObject> vibroOn;
+    Boxed<TransitionScreen> transition;
+    Boxed<SettingsScreen> settings;
     Ref<GameObject> levelProgressMenu;  // carries the ProgressPanelScript
 
     // Airstrike controls.
-    Ref<GameObject> AirstrikeCanvas;
-    Ref<Image> AirstrikeFillImage;
-    Ref<GameObject> AirstrikeAdIcon;
-    Ref<GameObject> AirstrikeStrikeIcon;
-    Ref<GameObject> AirstrikeStrikeBWIcon;
-    Ref<GameObject> AirstrikeHintImage;
-    Ref<Text> airstrikeCounter;
-    Ref<Text> adNotReadyLabel;
+    Boxed<AirstrikePanel> airstrikePanel;
 
     // Debug switch: play a clone of testLevel instead of the act's level template.
     bool useTestLevel = false;
@@ -340,10 +300,7 @@ private:
     LevelType currentLevelType() const;
     void refreshMainMenuButtons();
     void openFog(LevelType type);
-    // Alpha 200 of 255, then 0.75 over 0.01 s, then 0 over 0.2 s.
-    void flashNotReadyLabel(Text* label);
     void countMoneyDisplay(int oldValue, int newValue);
-    void showGlowRing(GameObject* ring, float wait, float scaleTime);
     void closeTransition(void (GameControllerScript::*then)());
     bool transitionClosing_ = false;  // the transition screen is closing towards a switch
 };

@@ -16,6 +16,7 @@
 #include "stage/StageController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/SettingsScreen.h"
 
 namespace rl {
 
@@ -26,15 +27,15 @@ using namespace gamecontroller;
 void GameControllerScript::onMenu() {
     if (FingerCanvasController* finger = fingerCanvas.get()) finger->deactivateFinger(false);
     // A second tap while the screen is up must not take the paused 0 as the scale to return to.
-    const bool alreadyOpen = menuCanvas && menuCanvas->activeSelf();
-    setActive(menuCanvas, true);
+    const bool alreadyOpen = settings->isOpen();
+    settings->open();
     activateSoundIcons();
     if (!alreadyOpen) oldTimeScale = Time::timeScale();
     applyTimeScale(0);
 }
 
 void GameControllerScript::onMenuClose() {
-    setActive(menuCanvas, false);
+    settings->close();
     applyTimeScale(oldTimeScale);
 }
 
@@ -60,18 +61,12 @@ void GameControllerScript::onVibroSwitch() {
 
 void GameControllerScript::activateSoundIcons() {
     const int value = playerMC ? playerMC->isSoundEnabled : 1;
-    setActive(soundOff, false);
-    setActive(soundOn, false);
-    if (value == 1) setActive(soundOn, true);
-    if (value == 0) setActive(soundOff, true);
+    settings->showSound(value);
 }
 
 void GameControllerScript::activateVibroIcons() {
     const int value = playerMC ? playerMC->isVibroEnabled : 1;
-    setActive(vibroOff, false);
-    setActive(vibroOn, false);
-    if (value == 1) setActive(vibroOn, true);
-    if (value == 0) setActive(vibroOff, true);
+    settings->showVibro(value);
 }
 
 namespace {

@@ -8,14 +8,11 @@
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
 #include "platform/core/Log.h"
-#include "platform/tween/Tweens.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/AdvManager.h"
 #include "services/StatisticManager.h"
+#include "ui/WeaponUnlockPanel.h"
 
 namespace rl {
 
@@ -32,40 +29,17 @@ void GameControllerScript::increaseWeaponUnlockCount(int unlockedWeaponIndex) {
     if (entries[1] < 100) return;  // saved with the next save of the record
     entries[1] = 200;
     record->savePrefs();
-    if (GameObject* glow = weaponUnlockBGGlowImage.get()) glow->setActive(true);
+    weaponUnlock->showUnlockGlow();
     if (Scheduler* s = scheduler()) s->invoke(this, "showGlowRings", 0.05f);
 }
 
 void GameControllerScript::updateWeaponUnlockCounter(int weaponIndex) {
     if (weaponImageUnlockCounter > 100) weaponImageUnlockCounter = 100;
-    const float counter = weaponImageUnlockCounter;
-    if (weaponIndex != 1 && weaponIndex != 2) return;
-    if (Text* label = weaponUnlockPercentsLabel.get()) label->text = std::to_string(static_cast<int>(counter)) + "%";
-    if (weaponIndex == 1) {
-        if (Image* image = CannonImage.get()) image->setFillAmount(counter / 100);
-    } else if (Image* image = LaserImage.get()) {
-        UiTweens::fillTo(image, counter / 100, 0.05f);
-    }
-}
-
-void GameControllerScript::showGlowRing(GameObject* ring, float wait, float scaleTime) {
-    if (!ring) return;
-    Transform& t = ring->transform();
-    const Vector3 scale = t.localScale();
-    Tweens::kill(&t);
-    Sequence* grow = Tweens::sequence();
-    grow->append(Tweens::scaleTo(t, Vector3::zero(), 0.01f));
-    grow->appendInterval(wait);
-    Ref<GameObject> keep(ring);
-    grow->appendCallback([keep] {
-        if (GameObject* o = keep.get()) o->setActive(true);
-    });
-    grow->append(Tweens::scaleTo(t, scale, scaleTime)->setEase(Ease::OutBack));
+    weaponUnlock->drawMeter(weaponIndex, weaponImageUnlockCounter);
 }
 
 void GameControllerScript::showGlowRings() {
-    showGlowRing(glowAnim1.get(), 0.02f, 0.05f);
-    showGlowRing(glowAnim2.get(), 0.01f, 0.06f);
+    weaponUnlock->showGlowRings();
 }
 
 // --- equip buttons of the weapon-unlock panel ---------------------------------------------------------------------
@@ -83,7 +57,7 @@ void GameControllerScript::onEquipNewWeaponByReward() {
         ads->showRewardedOnUnlockWeaponFromReward();
         return;
     }
-    flashNotReadyLabel(notReadyAdLabel.get());
+    weaponUnlock->flashNotReady();
     Log::info("RewardedVideoNotReady");
 }
 
@@ -93,7 +67,7 @@ void GameControllerScript::onEquipNewWeaponFromShop() {
         ads->showRewardedOnUnlockWeaponFromShop();
         return;
     }
-    flashNotReadyLabel(notReadyAdLabel.get());
+    weaponUnlock->flashNotReady();
 }
 
 void GameControllerScript::onChangeWeapon() {

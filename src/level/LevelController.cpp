@@ -36,6 +36,7 @@
 #include "services/StatisticManager.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
+#include "ui/AirstrikePanel.h"
 #include "ui/DamageValueAnimationController.h"
 #include "ui/ProgressPanelScript.h"
 #include "weapons/CopterScript.h"
@@ -292,7 +293,7 @@ void LevelController::toNextStage() {
     }
     GameControllerScript* gc = gameController.get();
     if (gc && gc->airstrikesAvailable > 0) {
-        if (GameObject* icon = gc->AirstrikeStrikeBWIcon.get()) icon->setActive(true);
+        gc->airstrikePanel->showGreyedStrike(true);
     }
     disableStage(currentStageIndex);
     currentStageIndex += 1;
@@ -807,30 +808,14 @@ void LevelController::updateStageProgressUI(float progress) {
 void LevelController::activateAirstrikeUI(bool animated, float delay) {
     GameControllerScript* gc = gameController.get();
     if (!isAirstrikeUnlocked || !gc) return;
-    if (Text* label = gc->adNotReadyLabel.get()) label->gameObject()->setActive(false);
-    GameObject* panel = gc->AirstrikeCanvas.get();
-    if (panel) panel->setActive(true);
-    if (Text* counter = gc->airstrikeCounter.get()) counter->text = std::to_string(gc->airstrikesAvailable);
-    if (animated && !airstrikeUIWasActivated && panel) {
-        const float shift = 0.3f * static_cast<float>(Screen::width());
-        if (auto* rect = panel->getComponent<RectTransform>()) {
-            const Vector2 home = rect->position();
-            rect->setPosition(home + Vector2{shift, 0});
-            UiTweens::positionTo(rect, home, 2)->setEase(Ease::OutBack)->setDelay(delay);
-        } else {
-            Transform& t = panel->transform();
-            const Vector3 home = t.position();
-            t.setPosition(home + Vector3{shift, 0, 0});
-            Tweens::moveTo(t, home, 2)->setEase(Ease::OutBack)->setDelay(delay);
-        }
-        airstrikeUIWasActivated = true;
-    }
+    const bool slideIn = animated && !airstrikeUIWasActivated && gc->airstrikePanel->AirstrikeCanvas;
+    gc->airstrikePanel->show(gc->airstrikesAvailable, slideIn, delay);
+    if (slideIn) airstrikeUIWasActivated = true;
     gc->updateAirstrikeUI();
 }
 
 void LevelController::hideAirstrikeUI() {
-    const GameControllerScript* gc = gameController.get();
-    if (GameObject* panel = gc ? gc->AirstrikeCanvas.get() : nullptr) panel->setActive(false);
+    if (const GameControllerScript* gc = gameController.get()) gc->airstrikePanel->hide();
 }
 
 Camera* LevelController::strikeCamera() const {

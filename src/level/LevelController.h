@@ -209,7 +209,6 @@ private:
     void activateCopter();
     void placeStartFromCarrier();
     void placeEndLevelCamera();
-    void resetMissionCompleteScreen();
     Camera* strikeCamera() const;
     // The strike's slow motion; the end-of-level sequence owns the time scale once the level is won.
     void setStrikeTimeScale(float scale);

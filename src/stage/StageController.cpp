@@ -22,6 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTweens.h"
 #include "stage/StageActor.h"
+#include "ui/AirstrikePanel.h"
 #include "weapons/CopterScript.h"
 
 namespace rl {
@@ -379,7 +380,7 @@ void StageController::gatherActors() {
 void StageController::onStartCamEndMove() {
     GameControllerScript* gc = gameController();
     if (gc && levelType() == LevelType::Common && gc->airstrikesAvailable > 0) {
-        if (GameObject* icon = gc->AirstrikeStrikeBWIcon.get()) icon->setActive(false);
+        gc->airstrikePanel->showGreyedStrike(false);
     }
     setStagestate(StageState::Active);
     if (gc && gc->showEditorCanvas) stageState = StageState::Edit;

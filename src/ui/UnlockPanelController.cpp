@@ -15,6 +15,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "services/AdvManager.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/ScreenEffects.h"
 
 namespace rl {
 
@@ -87,11 +89,7 @@ void UnlockPanelController::Init(int index, const UnlockSO* item, float startVal
     updateUnlockCounterUI(startValue);
 
     // The result screen's chevron, glow and sparkles give the stage to the item.
-    if (GameControllerScript* gc = gameController.get()) {
-        if (GameObject* chevron = gc->Shevron.get()) Tweens::scaleTo(chevron->transform(), 0, 0.015f)->setDelay(0.01f);
-        if (Image* glow = gc->BGGlow.get()) UiTweens::fadeTo(glow, 0, 0.015f)->setDelay(0.01f);
-        if (Image* sparkles = gc->Sparkles.get()) UiTweens::fadeTo(sparkles, 0, 0.015f)->setDelay(0.01f);
-    }
+    if (GameControllerScript* gc = gameController.get()) gc->missionComplete->dimForCosmetic();
 
     Ref<UnlockPanelController> self(this);
     Tweens::floatTo(startValue, endValue, 0.15f,
@@ -123,7 +121,7 @@ void UnlockPanelController::Init(int index, const UnlockSO* item, float startVal
     }
 
     GameControllerScript* gc = gameController.get();
-    if (Button* next = gc ? gc->continueButton.get() : nullptr)
+    if (Button* next = gc ? gc->missionComplete->continueButton.get() : nullptr)
         Tweens::scaleTo(next->transform(), 1, 0.1f)->setDelay(continueDelay_)->setEase(Ease::InElastic);
 }
 
@@ -150,26 +148,7 @@ void UnlockPanelController::popIn(GameObject* object, float wait, Ease ease) {
 }
 
 void UnlockPanelController::showGlowRings() {
-    struct Ring {
-        GameObject* object;
-        float wait;
-        float grow;
-    };
-    for (const Ring& r : {Ring{glowAnim1.get(), 0.02f, 0.05f}, Ring{glowAnim2.get(), 0.01f, 0.06f}}) {
-        if (!r.object) continue;
-        Transform& t = r.object->transform();
-        Tweens::kill(&t);
-        const Vector3 scale = t.localScale();
-        Ref<GameObject> keep(r.object);
-        Sequence* ring = Tweens::sequence();
-        ring->setTarget(r.object);
-        ring->append(Tweens::scaleTo(t, Vector3::zero(), 0.01f));
-        ring->appendInterval(r.wait);
-        ring->appendCallback([keep] {
-            if (GameObject* o = keep.get()) o->setActive(true);
-        });
-        ring->append(Tweens::scaleTo(t, scale, r.grow)->setEase(Ease::OutBack));
-    }
+    ScreenEffects::showGlowRings(glowAnim1.get(), glowAnim2.get());
 }
 
 void UnlockPanelController::onRWEquipButton() {
@@ -186,15 +165,7 @@ void UnlockPanelController::onRWEquipButton() {
         ads->showRewardedByContext();
         return;
     }
-    if (Text* label = notReadyAdLabel.get()) {
-        label->gameObject()->setActive(true);
-        Tweens::kill(label);
-        label->color.a = 200.0f / 255.0f;
-        Sequence* flash = Tweens::sequence();
-        flash->setTarget(label);
-        flash->append(UiTweens::fadeTo(label, 0.75f, 0.01f));
-        flash->append(UiTweens::fadeTo(label, 0, 0.2f));
-    }
+    ScreenEffects::flashLabel(notReadyAdLabel.get());
     Log::info("RewardedVideoNotReady");
 }
 

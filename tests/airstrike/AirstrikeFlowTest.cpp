@@ -7,6 +7,7 @@
 #include "game/GameFlowWorld.h"
 #include "platform/services/AdOverlay.h"
 #include "stage/StageController.h"
+#include "ui/AirstrikePanel.h"
 
 namespace rl::test::gameflow {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(AirstrikeFlow, TheRearmVideoPausesPlayAndRearmsOnlyWhenWatched) {
         storeBeforeBoot({{"tutorialState", 1}});
         boot(AdFill::Always);
         GameObject* greyIcon = shell.engine->scene().createObject("StrikeBWIcon");
-        gc->AirstrikeStrikeBWIcon = greyIcon;
+        gc->airstrikePanel->AirstrikeStrikeBWIcon = greyIcon;
         ASSERT_TRUE(runUntil([&] { return ads->isRewardedVideoAvailable(); }, 5));
         ASSERT_TRUE(playUntilActive());
         gc->airstrikesAvailable = 0;

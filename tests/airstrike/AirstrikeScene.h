@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/AirstrikePanel.h"
 #include "weapons/CopterScript.h"
 
 namespace rl::test::airstrike {
@@ -66,7 +67,7 @@ public:
     std::vector<Vector3> mountPositions;  // each rocket's local position on the mounts
 
     GameObject* layer = nullptr;   // the root canvas the panel is drawn in
-    GameObject* canvas = nullptr;  // the panel (game->AirstrikeCanvas)
+    GameObject* canvas = nullptr;  // the panel (game->airstrikePanel->AirstrikeCanvas)
     Button* button = nullptr;
     AirstrikeButtonScript* buttonScript = nullptr;
     Image* fill = nullptr;
@@ -141,13 +142,13 @@ public:
         notReady->color = {1, 0.35f, 0.3f, 0};
         notReady->gameObject()->setActive(false);
 
-        game->AirstrikeCanvas = canvas;
-        game->AirstrikeFillImage = fill;
-        game->AirstrikeAdIcon = adIcon;
-        game->AirstrikeStrikeIcon = strikeIcon;
-        game->AirstrikeHintImage = hint;
-        game->airstrikeCounter = counter;
-        game->adNotReadyLabel = notReady;
+        game->airstrikePanel->AirstrikeCanvas = canvas;
+        game->airstrikePanel->AirstrikeFillImage = fill;
+        game->airstrikePanel->AirstrikeAdIcon = adIcon;
+        game->airstrikePanel->AirstrikeStrikeIcon = strikeIcon;
+        game->airstrikePanel->AirstrikeHintImage = hint;
+        game->airstrikePanel->airstrikeCounter = counter;
+        game->airstrikePanel->adNotReadyLabel = notReady;
     }
 
     ~StrikeScene() { Input::state().reset(); }

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "stage/StageController.h"
+#include "ui/AirstrikePanel.h"
 #include "weapons/CopterScript.h"
 
 namespace rl::test {
@@ -61,17 +62,19 @@ TEST(ShippedAirstrike, TheMainScenesPanelSlidesAsAnElementAndItsButtonStrikesAnd
     GameControllerScript* game = r.root->getComponentInChildren<GameControllerScript>(true);
     ASSERT_NE(game, nullptr);
 
-    ASSERT_TRUE(game->AirstrikeCanvas && game->AirstrikeFillImage && game->AirstrikeAdIcon &&
-                game->AirstrikeStrikeIcon && game->AirstrikeStrikeBWIcon && game->AirstrikeHintImage &&
-                game->airstrikeCounter && game->adNotReadyLabel);
-    GameObject* panel = game->AirstrikeCanvas.get();
+    ASSERT_TRUE(game->airstrikePanel->AirstrikeCanvas && game->airstrikePanel->AirstrikeFillImage &&
+                game->airstrikePanel->AirstrikeAdIcon && game->airstrikePanel->AirstrikeStrikeIcon &&
+                game->airstrikePanel->AirstrikeStrikeBWIcon && game->airstrikePanel->AirstrikeHintImage &&
+                game->airstrikePanel->airstrikeCounter && game->airstrikePanel->adNotReadyLabel);
+    GameObject* panel = game->airstrikePanel->AirstrikeCanvas.get();
     // Laid out inside a canvas, so moving its rectangle moves what is drawn.
     EXPECT_TRUE(panel->getComponent<RectTransform>());
     EXPECT_TRUE(underACanvas(*panel));
     for (GameObject* part :
-         {game->AirstrikeFillImage->gameObject(), game->AirstrikeAdIcon.get(), game->AirstrikeStrikeIcon.get(),
-          game->AirstrikeStrikeBWIcon.get(), game->AirstrikeHintImage.get(), game->airstrikeCounter->gameObject(),
-          game->adNotReadyLabel->gameObject()})
+         {game->airstrikePanel->AirstrikeFillImage->gameObject(), game->airstrikePanel->AirstrikeAdIcon.get(),
+          game->airstrikePanel->AirstrikeStrikeIcon.get(), game->airstrikePanel->AirstrikeStrikeBWIcon.get(),
+          game->airstrikePanel->AirstrikeHintImage.get(), game->airstrikePanel->airstrikeCounter->gameObject(),
+          game->airstrikePanel->adNotReadyLabel->gameObject()})
         EXPECT_TRUE(isUnder(*part, *panel)) << part->name();
 
     std::vector<Button*> strikeButtons;

@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
+#include "platform/content/TypeInfo.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/Light.h"
 #include "platform/physics/Collider.h"
@@ -42,8 +43,11 @@
 #include "ui/MainMenuCanvasController.h"
 #include "ui/ProgressPanelScript.h"
 #include "ui/ProgressPinScript.h"
+#include "ui/SettingsScreen.h"
 #include "ui/StageProgressUIScript.h"
+#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
+#include "ui/WeaponUnlockPanel.h"
 
 namespace rl::test {
 namespace {
@@ -140,102 +144,19 @@ TEST_F(MainScene, TheControllerAndItsCollaboratorsReachEachOther) {
 }
 
 TEST_F(MainScene, EveryScreenElementAndMarkerTheControllerUsesIsWired) {
-    using G = GameControllerScript;
-    // The fields the game fills in while it runs (the current act, the copter in use, a debug test level) are
-    // left out; every other reference is scene content.
-#define RL_WIRED(field)                                               \
-    {                                                                 \
-#field, [](const G& g) { return static_cast<bool>(g.field); } \
+    // Every reference field the controller registers is scene content, except those the game fills in while it
+    // runs (the current act, the copter in use) and the debug switch's test level.
+    const std::set<std::string> filledWhileRunning{"currentActController", "copterObject", "testLevel"};
+    for (const FieldInfo& field : GameControllerScript::staticType().ownFields()) {
+        const bool isReference = field.typeName.ends_with(" reference");
+        if (!isReference || filledWhileRunning.count(field.name)) continue;
+        bool set = false;
+        field.remap(*game, [&set](Object* o) {
+            set = true;
+            return o;
+        });
+        EXPECT_TRUE(set) << "GameControllerScript." << field.name;
     }
-    const std::vector<std::pair<const char*, std::function<bool(const G&)>>> fields{
-        RL_WIRED(tutorialAct),
-        RL_WIRED(propsContainer),
-        RL_WIRED(nomenklatura),
-        RL_WIRED(playerMC),
-        RL_WIRED(statisticManager),
-        RL_WIRED(editorCanvas),
-        RL_WIRED(dsSlider),
-        RL_WIRED(baseCanvasController),
-        RL_WIRED(startGameCanvas),
-        RL_WIRED(tutorialStartGameCanvas),
-        RL_WIRED(mainMenuCanvas),
-        RL_WIRED(LinearProgressUI),
-        RL_WIRED(TutorialCanvas),
-        RL_WIRED(missionFailedCanvas),
-        RL_WIRED(changeWeaponCanvasController),
-        RL_WIRED(missionCompleteCanvas),
-        RL_WIRED(deathIcon),
-        RL_WIRED(deathCounter),
-        RL_WIRED(moneyCounter),
-        RL_WIRED(continueButton),
-        RL_WIRED(replayButton),
-        RL_WIRED(clearOnImage),
-        RL_WIRED(clearOnImageCentral),
-        RL_WIRED(fadeImage),
-        RL_WIRED(missionCaption),
-        RL_WIRED(titleImage),
-        RL_WIRED(BGGlow),
-        RL_WIRED(Sparkles),
-        RL_WIRED(Shevron),
-        RL_WIRED(StarsBG),
-        RL_WIRED(star1),
-        RL_WIRED(star2),
-        RL_WIRED(star3),
-        RL_WIRED(moneyPanel),
-        RL_WIRED(moneyValue),
-        RL_WIRED(moneyIcon),
-        RL_WIRED(moneyContinueButton),
-        RL_WIRED(moneyX3Button),
-        RL_WIRED(moneyX3AdNotReadyLabel),
-        RL_WIRED(freeMoneyAdNotReadyLabel),
-        RL_WIRED(freeMoneyButton),
-        RL_WIRED(UnlockWeaponPanel),
-        RL_WIRED(EquipWeaponButton),
-        RL_WIRED(EquipWeaponRewardButton),
-        RL_WIRED(CannonImageBG),
-        RL_WIRED(CannonImage),
-        RL_WIRED(LaserImageBG),
-        RL_WIRED(LaserImage),
-        RL_WIRED(weaponUnlockBGGlowImage),
-        RL_WIRED(weaponUnlockPercentsLabel),
-        RL_WIRED(cannonNameLabel),
-        RL_WIRED(laserNameLabel),
-        RL_WIRED(glowAnim1),
-        RL_WIRED(glowAnim2),
-        RL_WIRED(notReadyAdLabel),
-        RL_WIRED(notReadyAdLabelBonusLevel),
-        RL_WIRED(fingerCanvas),
-        RL_WIRED(startCamera),
-        RL_WIRED(mainCamera),
-        RL_WIRED(baseMainCamPosition),
-        RL_WIRED(baseStartCamPosition),
-        RL_WIRED(copterDestroyCameraPosition),
-        RL_WIRED(backViewCameraPos),
-        RL_WIRED(mainGO),
-        RL_WIRED(focalPointObject),
-        RL_WIRED(copterDeathEndPosition),
-        RL_WIRED(TransitionCanvas),
-        RL_WIRED(TransitionCanvasBlackFocal),
-        RL_WIRED(menuCanvas),
-        RL_WIRED(soundOff),
-        RL_WIRED(soundOn),
-        RL_WIRED(vibroOff),
-        RL_WIRED(vibroOn),
-        RL_WIRED(levelProgressMenu),
-        RL_WIRED(AirstrikeCanvas),
-        RL_WIRED(AirstrikeFillImage),
-        RL_WIRED(AirstrikeAdIcon),
-        RL_WIRED(AirstrikeStrikeIcon),
-        RL_WIRED(AirstrikeStrikeBWIcon),
-        RL_WIRED(AirstrikeHintImage),
-        RL_WIRED(airstrikeCounter),
-        RL_WIRED(adNotReadyLabel),
-        RL_WIRED(secomdCopterUnlockedPosition),
-        RL_WIRED(advManager),
-    };
-#undef RL_WIRED
-    for (const auto& [name, isSet] : fields)
-        EXPECT_TRUE(isSet(*game)) << "GameControllerScript." << name;
 
     // What the controller looks up on the objects it is given.
     EXPECT_NE(game->LinearProgressUI->getComponent<LinearProgressCanvas>(), nullptr);
@@ -250,10 +171,10 @@ TEST_F(MainScene, EveryScreenElementAndMarkerTheControllerUsesIsWired) {
 
     // The screens the start-up does not switch start hidden, so only the menus show over the level.
     for (const Ref<GameObject>& hidden :
-         {game->missionFailedCanvas, game->menuCanvas, game->TutorialCanvas, game->levelProgressMenu,
-          game->focalPointObject, Ref<GameObject>(game->TransitionCanvas->gameObject()),
-          Ref<GameObject>(game->TransitionCanvasBlackFocal->gameObject()), game->UnlockWeaponPanel,
-          game->baseCanvasController->unlockPanelController})
+         {game->missionFailedCanvas, game->settings->menuCanvas, game->TutorialCanvas, game->levelProgressMenu,
+          game->focalPointObject, Ref<GameObject>(game->transition->TransitionCanvas->gameObject()),
+          Ref<GameObject>(game->transition->TransitionCanvasBlackFocal->gameObject()),
+          game->weaponUnlock->UnlockWeaponPanel, game->baseCanvasController->unlockPanelController})
         EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
     EXPECT_FALSE(game->showEditorCanvas);
     EXPECT_FALSE(game->useTestLevel);

@@ -11,6 +11,8 @@
 #include "platform/services/InGameReviewDialog.h"
 #include "platform/services/ServiceHub.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/WeaponUnlockPanel.h"
 
 using namespace rl;
 using namespace rl::test;
@@ -20,9 +22,9 @@ namespace {
 // A result screen of any kind is up: mission complete (with its money and unlock panels) or mission failed.
 std::string resultScreenShown(GameControllerScript& gc) {
     auto shown = [](GameObject* o) { return o && o->activeInHierarchy(); };
-    if (shown(gc.missionCompleteCanvas.get())) return "mission complete";
+    if (shown(gc.missionComplete->missionCompleteCanvas.get())) return "mission complete";
     if (shown(gc.missionFailedCanvas.get())) return "mission failed";
-    if (shown(gc.UnlockWeaponPanel.get())) return "weapon unlock";
+    if (shown(gc.weaponUnlock->UnlockWeaponPanel.get())) return "weapon unlock";
     const BaseCanvasController* base = gc.baseCanvasController.get();
     if (base && shown(base->unlockPanelController.get())) return "unlock panel";
     return "";

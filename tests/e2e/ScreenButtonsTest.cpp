@@ -13,6 +13,8 @@
 #include "platform/ui/UiFrame.h"
 #include "platform/ui/UiLayout.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/WeaponUnlockPanel.h"
 
 using namespace rl;
 using namespace rl::test;
@@ -87,12 +89,14 @@ TEST(ScreenButtons, NoButtonOfAClosedScreenStaysOverTheNextScreenThroughALevelsR
         game.frames(1);
         player.afterFrame();
         if (game.controller().gameState == GameState::LevelStarted &&
-            !(game.controller().missionCompleteCanvas && game.controller().missionCompleteCanvas->activeSelf()))
+            !(game.controller().missionComplete->missionCompleteCanvas &&
+              game.controller().missionComplete->missionCompleteCanvas->activeSelf()))
             continue;
         const BaseCanvasController* base = game.controller().baseCanvasController.get();
         if (GameObject* panel = base ? base->unlockPanelController.get() : nullptr; panel && panel->activeInHierarchy())
             screens.insert(game.buttonCalling("onRWEquipButton") ? "unlock panel with its claim" : "unlock panel");
-        if (Button* x3 = game.controller().moneyX3Button.get(); x3 && x3->gameObject()->activeInHierarchy())
+        if (Button* x3 = game.controller().missionComplete->moneyX3Button.get();
+            x3 && x3->gameObject()->activeInHierarchy())
             screens.insert("money x3");
         const std::string fault = buttonOverAnother(game.engine().scene());
         ASSERT_EQ(fault, "") << "on frame " << frame;

@@ -42,10 +42,14 @@
 #include "player/PlayerMC.h"
 #include "services/AdvManager.h"
 #include "services/StatisticManager.h"
+#include "ui/AirstrikePanel.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
+#include "ui/SettingsScreen.h"
+#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
 
 namespace rl::test::gameflow {
@@ -282,16 +286,16 @@ protected:
         gc->TutorialCanvas->addComponent<TutorialCanvasScript>();
         gc->TutorialCanvas->setActive(false);
         transition = scene.createObject("TransitionCanvas")->addComponent<Canvas>();
-        gc->TransitionCanvas = transition;
+        gc->transition->TransitionCanvas = transition;
         black = scene.createObject("Black", &transition->transform())->addComponent<Image>();
-        gc->TransitionCanvasBlackFocal = black;
+        gc->transition->TransitionCanvasBlackFocal = black;
         transition->gameObject()->setActive(false);
-        gc->menuCanvas = scene.createObject("MenuCanvas");
-        gc->menuCanvas->setActive(false);
-        gc->soundOn = scene.createObject("SoundOn");
-        gc->soundOff = scene.createObject("SoundOff");
-        gc->vibroOn = scene.createObject("VibroOn");
-        gc->vibroOff = scene.createObject("VibroOff");
+        gc->settings->menuCanvas = scene.createObject("MenuCanvas");
+        gc->settings->menuCanvas->setActive(false);
+        gc->settings->soundOn = scene.createObject("SoundOn");
+        gc->settings->soundOff = scene.createObject("SoundOff");
+        gc->settings->vibroOn = scene.createObject("VibroOn");
+        gc->settings->vibroOff = scene.createObject("VibroOff");
         bonusNotReady = scene.createObject("BonusNotReady")->addComponent<Text>();
         bonusNotReady->gameObject()->setActive(false);
         gc->notReadyAdLabelBonusLevel = bonusNotReady;
@@ -309,9 +313,9 @@ protected:
         weaponButtonRect->anchoredPosition = {-300, 200};
         menu->changeWeaponMainButton = weaponButton;
         gc->editorCanvas = scene.createObject("EditorCanvas");
-        gc->missionCompleteCanvas = scene.createObject("MissionComplete");
+        gc->missionComplete->missionCompleteCanvas = scene.createObject("MissionComplete");
         gc->missionFailedCanvas = scene.createObject("MissionFailed");
-        gc->AirstrikeCanvas = scene.createObject("AirstrikeCanvas");
+        gc->airstrikePanel->AirstrikeCanvas = scene.createObject("AirstrikeCanvas");
     }
 
     GameObject* marker(const std::string& name, const Vector3& position, const Vector3& euler) {

@@ -8,7 +8,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "player/PropsContainer.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
 #include "ui/UnlockPanelController.h"
+#include "ui/WeaponUnlockPanel.h"
 
 namespace rl::test::gameflow {
 namespace {
@@ -19,28 +21,28 @@ protected:
     // four items (positions 2 and 3 can be won).
     void addResultScreen() {
         Scene& scene = shell.engine->scene();
-        gc->moneyPanel = scene.createObject("MoneyPanel");
+        gc->missionComplete->moneyPanel = scene.createObject("MoneyPanel");
         continueButton = scene.createObject("MoneyContinue")->addComponent<Button>();
-        gc->moneyContinueButton = continueButton;
+        gc->missionComplete->moneyContinueButton = continueButton;
         x3Button = scene.createObject("MoneyX3")->addComponent<Button>();
-        gc->moneyX3Button = x3Button;
+        gc->missionComplete->moneyX3Button = x3Button;
         // Wired as the scene wires them.
         continueButton->onClick.addListener([this] { gc->onMoneyContinueButton(); });
         x3Button->onClick.addListener([this] { gc->onMoneyX3Button(); });
         x3NotReady = scene.createObject("X3NotReady")->addComponent<Text>();
         x3NotReady->gameObject()->setActive(false);
-        gc->moneyX3AdNotReadyLabel = x3NotReady;
+        gc->missionComplete->moneyX3AdNotReadyLabel = x3NotReady;
         equipNotReady = scene.createObject("EquipNotReady")->addComponent<Text>();
         equipNotReady->gameObject()->setActive(false);
-        gc->notReadyAdLabel = equipNotReady;
+        gc->weaponUnlock->notReadyAdLabel = equipNotReady;
         percents = scene.createObject("Percents")->addComponent<Text>();
-        gc->weaponUnlockPercentsLabel = percents;
+        gc->weaponUnlock->weaponUnlockPercentsLabel = percents;
         cannon = scene.createObject("Cannon")->addComponent<Image>();
-        gc->CannonImage = cannon;
-        gc->glowAnim1 = scene.createObject("Glow1");
-        gc->glowAnim2 = scene.createObject("Glow2");
-        gc->glowAnim1->setActive(false);
-        gc->glowAnim2->setActive(false);
+        gc->weaponUnlock->CannonImage = cannon;
+        gc->weaponUnlock->glowAnim1 = scene.createObject("Glow1");
+        gc->weaponUnlock->glowAnim2 = scene.createObject("Glow2");
+        gc->weaponUnlock->glowAnim1->setActive(false);
+        gc->weaponUnlock->glowAnim2->setActive(false);
 
         props = scene.createObject("Props")->addComponent<PropsContainer>();
         props->unlocks.assign(PropsContainer::catalogueSlots, std::nullopt);
@@ -61,7 +63,7 @@ protected:
     // The result screen as the completion sequence leaves it.
     void showResult(int money) {
         gc->levelMoney = money;
-        gc->moneyPanel->setActive(true);
+        gc->missionComplete->moneyPanel->setActive(true);
         continueButton->gameObject()->setActive(true);
         continueButton->interactable = true;
         x3Button->interactable = true;
@@ -117,7 +119,7 @@ TEST_F(GameOutcome, ContinuePaysTheLevelMoneyOnceSavesItAndGoesOnToTheNextLevel)
         EXPECT_EQ(gains("level_complete"), gainsBefore + 1);
         EXPECT_EQ(lastGain(), money);
         EXPECT_FALSE(continueButton->interactable);
-        EXPECT_FALSE(gc->moneyPanel->activeSelf());
+        EXPECT_FALSE(gc->missionComplete->moneyPanel->activeSelf());
         EXPECT_FALSE(continueButton->gameObject()->activeSelf());
         gc->onMoneyContinueButton();  // a second press before the screen goes
         EXPECT_EQ(player->money, before + money);
@@ -259,11 +261,11 @@ TEST_F(GameOutcome, TheWeaponOneMeterOpensTheSlotOnTheThirdStepAndOnlyForSlotOne
     PlayerPrefs fresh;
     ASSERT_TRUE(fresh.open(dataDir.string()));
     EXPECT_NE(fresh.getString("weaponsUnlock", "").find("[200,200,0,0]"), std::string::npos);
-    EXPECT_FALSE(gc->glowAnim1->activeSelf());
+    EXPECT_FALSE(gc->weaponUnlock->glowAnim1->activeSelf());
     run(0.3);
-    EXPECT_TRUE(gc->glowAnim1->activeSelf());
-    EXPECT_TRUE(gc->glowAnim2->activeSelf());
-    EXPECT_EQ(gc->glowAnim1->transform().localScale(), Vector3::one());
+    EXPECT_TRUE(gc->weaponUnlock->glowAnim1->activeSelf());
+    EXPECT_TRUE(gc->weaponUnlock->glowAnim2->activeSelf());
+    EXPECT_EQ(gc->weaponUnlock->glowAnim1->transform().localScale(), Vector3::one());
 }
 
 TEST_F(GameOutcome, TheWeaponMeterShowsTheCounterCappedAtAHundredAndTruncated) {

@@ -9,6 +9,7 @@
 #include "game/GameFlowWorld.h"
 #include "platform/ui/Slider.h"
 #include "stage/StageController.h"
+#include "ui/SettingsScreen.h"
 
 using namespace rl;
 using namespace rl::test::gameflow;
@@ -23,7 +24,7 @@ TEST_F(GameSettings, TheSettingsScreenFreezesPlayAndRestoresTheExactSlowMotionSc
     frame();
     gc->onMenu();
     gc->onMenu();  // a second tap on the settings button must not lose the slow-motion scale
-    EXPECT_TRUE(gc->menuCanvas->activeSelf());
+    EXPECT_TRUE(gc->settings->menuCanvas->activeSelf());
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_EQ(Time::fixedDeltaTime(), 0);
     frame();
@@ -31,7 +32,7 @@ TEST_F(GameSettings, TheSettingsScreenFreezesPlayAndRestoresTheExactSlowMotionSc
     run(1);
     EXPECT_EQ(Time::time(), frozenAt);
     gc->onMenuClose();
-    EXPECT_FALSE(gc->menuCanvas->activeSelf());
+    EXPECT_FALSE(gc->settings->menuCanvas->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.002f);
     run(1);
@@ -41,21 +42,21 @@ TEST_F(GameSettings, TheSettingsScreenFreezesPlayAndRestoresTheExactSlowMotionSc
 TEST_F(GameSettings, EachSwitchTogglesAndIsWrittenToTheStoreAtOnce) {
     boot();
     gc->onMenu();
-    EXPECT_TRUE(gc->soundOn->activeSelf());
-    EXPECT_FALSE(gc->soundOff->activeSelf());
+    EXPECT_TRUE(gc->settings->soundOn->activeSelf());
+    EXPECT_FALSE(gc->settings->soundOff->activeSelf());
     for (int expected : {0, 1, 0}) {
         gc->onSoundSwitch();
         EXPECT_EQ(player->isSoundEnabled, expected);
         EXPECT_EQ(AudioListener::volume(), static_cast<float>(expected));
-        EXPECT_EQ(gc->soundOn->activeSelf(), expected == 1);
-        EXPECT_EQ(gc->soundOff->activeSelf(), expected == 0);
+        EXPECT_EQ(gc->settings->soundOn->activeSelf(), expected == 1);
+        EXPECT_EQ(gc->settings->soundOff->activeSelf(), expected == 0);
         EXPECT_EQ(storedInt("sound"), expected);
 
         gc->onVibroSwitch();
         EXPECT_EQ(player->isVibroEnabled, expected);
         EXPECT_EQ(shell.hub->haptics().isEnabled(), expected == 1);
-        EXPECT_EQ(gc->vibroOn->activeSelf(), expected == 1);
-        EXPECT_EQ(gc->vibroOff->activeSelf(), expected == 0);
+        EXPECT_EQ(gc->settings->vibroOn->activeSelf(), expected == 1);
+        EXPECT_EQ(gc->settings->vibroOff->activeSelf(), expected == 0);
         EXPECT_EQ(storedInt("vibro"), expected);
     }
 }

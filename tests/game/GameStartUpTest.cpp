@@ -2,6 +2,10 @@
 
 #include "game/GameFlowWorld.h"
 #include "services/InstallDate.h"
+#include "ui/AirstrikePanel.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/SettingsScreen.h"
+#include "ui/TransitionScreen.h"
 
 using namespace rl;
 using namespace rl::test::gameflow;
@@ -101,10 +105,10 @@ TEST_F(GameStartUp, StoredSoundAndVibrationSwitchesAreAppliedAtStart) {
     boot();
     EXPECT_EQ(AudioListener::volume(), 0);
     EXPECT_FALSE(shell.hub->haptics().isEnabled());
-    EXPECT_TRUE(gc->vibroOff->activeSelf());
-    EXPECT_FALSE(gc->vibroOn->activeSelf());
-    EXPECT_FALSE(gc->AirstrikeCanvas->activeSelf());
-    EXPECT_FALSE(gc->missionCompleteCanvas->activeSelf());
+    EXPECT_TRUE(gc->settings->vibroOff->activeSelf());
+    EXPECT_FALSE(gc->settings->vibroOn->activeSelf());
+    EXPECT_FALSE(gc->airstrikePanel->AirstrikeCanvas->activeSelf());
+    EXPECT_FALSE(gc->missionComplete->missionCompleteCanvas->activeSelf());
 }
 
 TEST_F(GameStartUp, TheDebugControlsShowExactlyWhenTheSceneEnablesThem) {
@@ -159,7 +163,7 @@ TEST_F(GameStartUp, ASceneWithMissingReferencesNamesThemAndStillPlays) {
     storeBeforeBoot({{"tutorialState", 1}});
     boot(AdFill::Never, [&] {
         gc->mainGO.reset();
-        gc->TransitionCanvas.reset();
+        gc->transition->TransitionCanvas.reset();
         gc->acts.pop_back();  // three acts
         gc->currentActIndex = 3;
     });

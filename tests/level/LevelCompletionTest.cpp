@@ -14,6 +14,8 @@
 #include "platform/ui/Text.h"
 #include "player/Nomenklatura.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/MissionCompleteScreen.h"
+#include "ui/WeaponUnlockPanel.h"
 
 namespace rl::test::levels {
 namespace {
@@ -47,12 +49,12 @@ struct CompletionWorld {
         add(st.destroyableProps, props, propsKilled);
         canvas = s.scene.createObject("MissionComplete");
         canvas->setActive(false);
-        s.game->missionCompleteCanvas = canvas;
-        s.game->deathCounter = deathCounter = element<Text>("DeathCounter");
-        s.game->missionCaption = caption = element<Text>("Caption");
-        s.game->moneyValue = moneyValue = element<Text>("MoneyValue");
-        s.game->moneyContinueButton = moneyContinue = element<Button>("MoneyContinue");
-        s.game->moneyX3Button = moneyX3 = element<Button>("MoneyX3");
+        s.game->missionComplete->missionCompleteCanvas = canvas;
+        s.game->missionComplete->deathCounter = deathCounter = element<Text>("DeathCounter");
+        s.game->missionComplete->missionCaption = caption = element<Text>("Caption");
+        s.game->missionComplete->moneyValue = moneyValue = element<Text>("MoneyValue");
+        s.game->missionComplete->moneyContinueButton = moneyContinue = element<Button>("MoneyContinue");
+        s.game->missionComplete->moneyX3Button = moneyX3 = element<Button>("MoneyX3");
         return true;
     }
 };
@@ -129,35 +131,35 @@ struct ScreenWorld : CompletionWorld {
         if (!setUpLevel(soldiers, killed, 0, 0)) return false;
         GameControllerScript& g = *s.game;
         g.nomenklatura = g.gameObject()->addComponent<Nomenklatura>();
-        g.fadeImage = fade = element<Image>("Fade");
-        g.StarsBG = starsBG = element<Image>("StarsBG");
+        g.missionComplete->fadeImage = fade = element<Image>("Fade");
+        g.missionComplete->StarsBG = starsBG = element<Image>("StarsBG");
         const char* names[] = {"Star1", "Star2", "Star3"};
         for (int i = 0; i < 3; ++i)
             stars[i] = element<Image>(names[i]);
-        g.star1 = stars[0];
-        g.star2 = stars[1];
-        g.star3 = stars[2];
-        g.clearOnImage = clearOn = element<Image>("ClearOn");
-        g.clearOnImageCentral = clearOnCentral = element<Image>("ClearOnCentral");
-        g.BGGlow = glow = element<Image>("BGGlow");
-        g.Sparkles = sparkles = element<Image>("Sparkles");
-        g.Shevron = chevron = s.scene.createObject("Shevron");
+        g.missionComplete->star1 = stars[0];
+        g.missionComplete->star2 = stars[1];
+        g.missionComplete->star3 = stars[2];
+        g.missionComplete->clearOnImage = clearOn = element<Image>("ClearOn");
+        g.missionComplete->clearOnImageCentral = clearOnCentral = element<Image>("ClearOnCentral");
+        g.missionComplete->BGGlow = glow = element<Image>("BGGlow");
+        g.missionComplete->Sparkles = sparkles = element<Image>("Sparkles");
+        g.missionComplete->Shevron = chevron = s.scene.createObject("Shevron");
         GameObject* titleObject = s.scene.createObject("Title");
         title = titleObject->addComponent<RectTransform>();
         title->anchoredPosition = {0, 600};
-        g.titleImage = titleObject->addComponent<Image>();
-        g.moneyPanel = panel = s.scene.createObject("MoneyPanel");
+        g.missionComplete->titleImage = titleObject->addComponent<Image>();
+        g.missionComplete->moneyPanel = panel = s.scene.createObject("MoneyPanel");
         panelRect = panel->addComponent<RectTransform>();
         panelRect->anchoredPosition = {0, -200};
-        g.continueButton = cont = element<Button>("Continue");
-        g.replayButton = replay = element<Button>("Replay");
+        g.missionComplete->continueButton = cont = element<Button>("Continue");
+        g.missionComplete->replayButton = replay = element<Button>("Replay");
         GameObject* weaponPanel = s.scene.createObject("UnlockWeaponPanel");
         weaponPanel->addComponent<CanvasGroup>();
-        g.UnlockWeaponPanel = weaponPanel;
-        g.CannonImage = cannon = element<Image>("CannonImage");
-        g.cannonNameLabel = nameLabel = s.scene.createObject("CannonName");
-        g.EquipWeaponButton = equip = element<Button>("Equip");
-        g.weaponUnlockPercentsLabel = percents = element<Text>("Percents");
+        g.weaponUnlock->UnlockWeaponPanel = weaponPanel;
+        g.weaponUnlock->CannonImage = cannon = element<Image>("CannonImage");
+        g.weaponUnlock->cannonNameLabel = nameLabel = s.scene.createObject("CannonName");
+        g.weaponUnlock->EquipWeaponButton = equip = element<Button>("Equip");
+        g.weaponUnlock->weaponUnlockPercentsLabel = percents = element<Text>("Percents");
         auto* base = element<BaseCanvasController>("BaseCanvas");
         g.baseCanvasController = base;
         base->unlockPanelController = unlockPanel = s.scene.createObject("UnlockPanel");
@@ -241,7 +243,7 @@ TEST_F(Completion, TheWeaponMeterCountsUpAndAnUnlockShowsTheNameAndEquipButtonAn
         w.scaledSeconds(0.15f);
         EXPECT_NEAR(w.cont->transform().localScale().x, 1, 1e-3f);
         w.scaledSeconds(0.3f);
-        EXPECT_TRUE(w.s.game->UnlockWeaponPanel->activeSelf());
+        EXPECT_TRUE(w.s.game->weaponUnlock->UnlockWeaponPanel->activeSelf());
         // The meter shows at most 100 %, which an unlock reaches.
         EXPECT_NEAR(w.s.game->weaponImageUnlockCounter, static_cast<float>(std::min(after, 100)), 1e-3f);
         LevelScene::setTimeScale(1);

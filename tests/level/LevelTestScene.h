@@ -20,6 +20,7 @@
 #include "player/PlayerMC.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
+#include "ui/AirstrikePanel.h"
 
 namespace rl::test::levels {
 
@@ -203,7 +204,7 @@ public:
         game->focalPointObject = crosshair;
         bwIcon = scene.createObject("AirstrikeStrikeBWIcon");
         bwIcon->setActive(false);
-        game->AirstrikeStrikeBWIcon = bwIcon;
+        game->airstrikePanel->AirstrikeStrikeBWIcon = bwIcon;
         game->KillLabelPrefab = "prefabs/kill_label";
     }
 

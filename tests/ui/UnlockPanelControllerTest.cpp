@@ -4,6 +4,7 @@
 
 #include "game/GameControllerScript.h"
 #include "platform/ui/Button.h"
+#include "ui/MissionCompleteScreen.h"
 #include "ui/UiWorld.h"
 #include "ui/UnlockPanelController.h"
 
@@ -17,10 +18,10 @@ protected:
         gc = scene().createObject("GameController")->addComponent<GameControllerScript>();
         next = element(root, "Continue")->addComponent<Button>();
         next->transform().setLocalScale(Vector3::zero());
-        gc->continueButton = next;
-        gc->Shevron = element(root, "Shevron");
-        gc->BGGlow = image(root, "BGGlow");
-        gc->Sparkles = image(root, "Sparkles");
+        gc->missionComplete->continueButton = next;
+        gc->missionComplete->Shevron = element(root, "Shevron");
+        gc->missionComplete->BGGlow = image(root, "BGGlow");
+        gc->missionComplete->Sparkles = image(root, "Sparkles");
 
         panel = element(root, "UnlockPanel")->addComponent<UnlockPanelController>();
         panel->gameController = gc;

@@ -17,9 +17,29 @@
 
 #include "platform/content/FieldCodec.h"
 #include "platform/content/TypeInfo.h"
+#include "platform/core/Boxed.h"
 #include "platform/scene/Component.h"
 
 namespace rl {
+
+namespace detail {
+template <class P>
+P& partOf(P& part) {
+    return part;
+}
+template <class P>
+P& partOf(Boxed<P>& part) {
+    return *part;
+}
+template <class P>
+const P& partOf(const P& part) {
+    return part;
+}
+template <class P>
+const P& partOf(const Boxed<P>& part) {
+    return *part;
+}
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -37,7 +57,31 @@ public:
         };
         f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
         if constexpr (requires(F& v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
-            f.remap = [member](Component& c, const RefRemap& m) { FieldCodec<F>::remap(static_cast<T&>(c).*member, m); };
+            f.remap = [member](Component& c, const RefRemap& m) {
+                FieldCodec<F>::remap(static_cast<T&>(c).*member, m);
+            };
+        info_.addField(std::move(f));
+        return *this;
+    }
+
+    // A field kept in a part of the component (a plain member object, or one held in a Boxed): content names it
+    // on the component as before, e.g. t.field("star1", &G::resultScreen, &MissionCompleteScreen::star1).
+    template <class Part, class PartOwner, class F, class P>
+    TypeBuilder& field(const char* name, Part PartOwner::*part, F P::*member) {
+        static_assert(std::is_base_of_v<PartOwner, T>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<F>::typeName();
+        f.read = [part, member](Component& c, const Json& j, FieldLoadContext& ctx) {
+            return FieldCodec<F>::read(detail::partOf(static_cast<T&>(c).*part).*member, j, ctx);
+        };
+        f.write = [part, member](const Component& c) {
+            return FieldCodec<F>::write(detail::partOf(static_cast<const T&>(c).*part).*member);
+        };
+        if constexpr (requires(F& v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
+            f.remap = [part, member](Component& c, const RefRemap& m) {
+                FieldCodec<F>::remap(detail::partOf(static_cast<T&>(c).*part).*member, m);
+            };
         info_.addField(std::move(f));
         return *this;
     }

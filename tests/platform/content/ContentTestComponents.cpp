@@ -37,4 +37,15 @@ void ContentOther::describe(TypeBuilder<ContentOther>& t) {
     t.field("value", &ContentOther::value).field("probe", &ContentOther::probe);
 }
 
+RL_REGISTER_COMPONENT(ContentPartOwner)
+void ContentPartOwner::describe(TypeBuilder<ContentPartOwner>& t) {
+    using O = ContentPartOwner;
+    t.field("before", &O::before)
+        .field("plainLevel", &O::plain, &ProbePart::level)
+        .field("marker", &O::boxed, &ProbePart::marker)
+        .field("boxedLevel", &O::boxed, &ProbePart::level)
+        .field("plainMarker", &O::plain, &ProbePart::marker)
+        .field("after", &O::after);
+}
+
 }  // namespace rl::test

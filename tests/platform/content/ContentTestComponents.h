@@ -4,6 +4,7 @@
 
 #include "platform/content/EnumNames.h"
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Boxed.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
@@ -60,6 +61,20 @@ class ContentOther : public Component {
 public:
     int value = 0;
     Ref<ContentProbe> probe;
+};
+
+// A component that keeps some fields in parts: one plain member, one boxed; content names them on the component.
+struct ProbePart {
+    int level = 0;
+    Ref<GameObject> marker;
+};
+class ContentPartOwner : public Component {
+    RL_COMPONENT(ContentPartOwner, Component)
+public:
+    int before = 0;
+    ProbePart plain;
+    Boxed<ProbePart> boxed;
+    int after = 0;
 };
 
 }  // namespace rl::test

@@ -1,0 +1,26 @@
+#pragma once
+// The settings screen opened from the menu: the sound and vibration switches' on and off icons. A plain part of
+// the game controller (content still names its fields on GameControllerScript), which pauses the game while it
+// is open and saves the switches.
+#include "platform/core/Ref.h"
+#include "platform/scene/GameObject.h"
+
+namespace rl {
+
+class SettingsScreen {
+public:
+    Ref<GameObject> menuCanvas;
+    Ref<GameObject> soundOff;
+    Ref<GameObject> soundOn;
+    Ref<GameObject> vibroOff;
+    Ref<GameObject> vibroOn;
+
+    bool isOpen() const;
+    void open();
+    void close();
+    // The icon of a switch's stored value (1 on, 0 off); any other value shows neither.
+    void showSound(int value);
+    void showVibro(int value);
+};
+
+}  // namespace rl
