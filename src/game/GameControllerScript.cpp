@@ -202,7 +202,7 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onSpineEditMoveBackward", &G::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &G::onSpineRestartstage)
         .method("onSaveEditSplines", &G::onSaveEditSplines);
-    // Level outcome, later features and the rewarded-video handlers.
+    // Level outcome, weapons, the airstrike and the rewarded-video handlers.
     t.method("copterDestroyed", &G::copterDestroyed)
         .method("onLevelFail", &G::onLevelFail)
         .method("showMissionFailedCanvas", &G::showMissionFailedCanvas)

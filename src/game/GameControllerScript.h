@@ -129,7 +129,7 @@ public:
     // Copters.
     std::vector<Ref<GameObject>> copters;          // the two helicopters
     Ref<GameObject> secomdCopterUnlockedPosition;  // parking place of the copter not in use
-    // currentCopter (the CopterScript of copterObject) arrives with the copter.
+    // The copter's CopterScript is looked up on copterObject each time, never kept.
     std::vector<Ref<WeaponDescriptionModel>> weaponDescriptions;  // one per weapon slot, in slot order
     TweenHandle<Sequence> copterDeathSeq;                         // the running death fall; not a content field
     Ref<AdvManager> advManager;
@@ -260,7 +260,7 @@ public:
     // The airstrike button: the strike, else the rearm video (the game pauses), else the not-ready warning.
     void onAirStrike();
 
-    // --- operations that arrive with later features (weapon-change screen, shop, copter, airstrike) ---
+    // --- the copter's loss, the weapon-change screen, the shop's pointing hand, the airstrike's unlock ---
     virtual void onCopterDestroyed();
     virtual void onChangeWeapon();
     virtual void showShopOpenFinger(float _delay);
@@ -293,7 +293,7 @@ public:
 private:
     // Logs each reference the flow needs that the scene left empty.
     void reportMissingReferences() const;
-    // Copter parts the flow shows, hides and spins; they reach the copter's own component once it exists.
+    // The copter's propellers and gunner through its CopterScript; a copter without one is left as it is.
     void setCopterPropellers(GameObject* copter, bool enabled, float speed);
     void setCopterGunnerVisible(GameObject* copter, bool visible);
     void activateCurrentCopter();

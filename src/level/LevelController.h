@@ -4,8 +4,8 @@
 // the boat) and places the start camera; when the level starts it runs the stages one after another and, after the
 // last one, hands over to the end-of-level sequence. `levelState` gates input, the rig moves and the loss paths.
 //
-// Aiming and firing, damage routing, the airstrike and the end-of-level sequence live on this class too; their
-// fields are declared here in the class's order and their operations arrive with those features.
+// Aiming and firing, damage routing, the airstrike and the end-of-level sequence live on this class too, each in a
+// LevelController*.cpp file named for it; their fields are declared here in the class's order.
 #include <string>
 #include <vector>
 
@@ -161,7 +161,7 @@ public:
     void onEndAirStrikeComplete();
     bool isAirstrikeRunning() const { return airstrikeRunning_; }
 
-    // The end-of-level sequence arrives with that feature.
+    // Plays the end-of-level sequence (playCompletionSequence); tests replace it.
     virtual void startEndLevelVisual();
     // The end of the level: the end-level camera, slow motion, the score and the mission-complete screen's money
     // buttons. startEndLevelVisual plays it; tests that replace startEndLevelVisual call it directly.
@@ -177,7 +177,7 @@ public:
 
 protected:
     // The copter's current weapon, the copter and the ship's gun as the fire uses them (tests replace them).
-    // Without a copter or weapon the weapon is never ready; the ship's gun arrives with the ship.
+    // Without a copter or weapon the weapon is never ready; the ship's gun is not built yet (docs/not-built-yet.md).
     virtual bool weaponIsReady();
     virtual void weaponShoot(const Vector3& pos, GameObject* target);
     virtual void weaponRotateGunTo(const Vector3& screenPos, const Vector3& hitPos);
@@ -187,7 +187,7 @@ protected:
     virtual void shipShoot(const Vector3& pos, GameObject* target);
     virtual void shipRotateGunTo(const Vector3& hitPos);
 
-    // Calls into the copter, its weapons and the coast guard ship, which arrive with those features.
+    // Calls into the copter, its weapons and the coast guard ship (the ship's are in docs/not-built-yet.md).
     virtual void armCopter();                           // the copter's level, weapon and airstrike rockets
     virtual void armShip(int weaponLevel);              // the ship's controllers and its gun at this level
     virtual void placeStartCameraOnShip();              // the start camera at the ship's startCamPosition
@@ -210,6 +210,7 @@ private:
     void placeStartFromCarrier();
     void placeEndLevelCamera();
     Camera* strikeCamera() const;
+    static std::string objectPath(const GameObject& o);
     // The strike's slow motion; the end-of-level sequence owns the time scale once the level is won.
     void setStrikeTimeScale(float scale);
 

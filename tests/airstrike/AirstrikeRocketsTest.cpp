@@ -10,6 +10,7 @@
 
 #include "airstrike/AirstrikeScene.h"
 #include "platform/services/LogCapture.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test::airstrike {
 namespace {
@@ -33,11 +34,7 @@ bool onTheDrawnCurve(const Vector3& p, const Vector3& s, const Vector3& q, float
     return aMin <= aMax;
 }
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using rl::test::expectNear;
 
 struct Salvo : testing::Test {
     StrikeScene w;

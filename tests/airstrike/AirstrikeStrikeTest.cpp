@@ -9,6 +9,7 @@
 #include "airstrike/AirstrikeScene.h"
 #include "platform/time/Scheduler.h"
 #include "platform/ui/UiEventSystem.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test::airstrike {
 namespace {
@@ -20,11 +21,7 @@ float outCubic(double t) {
     return static_cast<float>(u * u * u + 1);
 }
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using rl::test::expectNear;
 
 // An unlocked level with one soldier in its first stage, played up to its Active state.
 bool readyToStrike(StrikeScene& w, const std::string& fields = "") {

@@ -9,15 +9,12 @@
 #include "platform/services/LogCapture.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/services/TempDir.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test::levels {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 
 // Lines of analytics.ndjson whose event name is `name`.
 std::vector<Json> analyticsEvents(const TempDir& dir, const std::string& name) {
@@ -189,9 +186,9 @@ TEST(LevelEnabling, ACarrierPlacesTheStartCameraTheRigAndTurnsTheLight) {
         GameObject* light = s.scene.createObject("Directional Light");
         light->transform().setEulerAngles({50, 0, 3});
         ASSERT_TRUE(s.load(levelJson("Common", {StageLayout{}}, fields, "", carrier))) << s.problems;
-        expectNear(s.startCamera->transform().position(), {5, 6, 7});
+        expectNear(s.startCamera->transform().position(), {5, 6, 7}, 1e-3f);
         EXPECT_NEAR(s.startCamera->transform().eulerAngles().y, 40, 1e-3);
-        expectNear(s.rig->transform().position(), {1, 2, 3});
+        expectNear(s.rig->transform().position(), {1, 2, 3}, 1e-3f);
         EXPECT_NEAR(s.rig->transform().eulerAngles().y, 70, 1e-3);
         const Vector3 e = light->transform().eulerAngles();
         EXPECT_NEAR(e.x, 50, 1e-3);
@@ -202,7 +199,7 @@ TEST(LevelEnabling, ACarrierPlacesTheStartCameraTheRigAndTurnsTheLight) {
         LogCapture log;
         LevelScene s;
         ASSERT_TRUE(s.load(levelJson("BackView", {StageLayout{}}, fields, "", carrier))) << s.problems;
-        expectNear(s.rig->transform().position(), {1, 2, 3});
+        expectNear(s.rig->transform().position(), {1, 2, 3}, 1e-3f);
         EXPECT_TRUE(log.contains("No idrectional light"));
         EXPECT_TRUE(log.contains("EnableLevel"));
     }
@@ -427,7 +424,7 @@ TEST(LevelRig, CameraPositionsFaceTheLookAtPointAndTheFovIsApplied) {
     s.level->levelState = LevelState::Active;
     s.level->updateCameraPositions({0, 10, 0}, {0, 0, 10});
     const Vector3 f = s.rig->transform().forward();
-    expectNear(f, Vector3{0, -10, 10}.normalized());
+    expectNear(f, Vector3{0, -10, 10}.normalized(), 1e-3f);
     s.level->currentMainCmaeraFOV = 68.5f;
     s.level->setCameraFOV();
     EXPECT_FLOAT_EQ(s.mainCamera->fieldOfView, 68.5f);

@@ -7,15 +7,12 @@
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test::levels {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 
 // A level that plays without its stages travelling: the rig stays at the origin looking along +z, with a wall
 // 20 m ahead that every ray through the screen hits.
@@ -48,11 +45,11 @@ using NoShootTimer = Firing;
 TEST_F(Crosshair, AFingerDownKeepsTheCrosshairAndADragMovesItByTheFingersMovement) {
     ASSERT_TRUE(setUpLevel()) << s.problems;
     s.level->HandleTouch(0, {900, 300, 0}, TouchPhase::Began);
-    expectNear(crosshair(), {540, 800, 0});
-    expectNear(s.level->focalTouchDelta, {360, -500, 0});
+    expectNear(crosshair(), {540, 800, 0}, 1e-3f);
+    expectNear(s.level->focalTouchDelta, {360, -500, 0}, 1e-3f);
     EXPECT_TRUE(s.level->isShooting);
     s.level->HandleTouch(0, {950, 350, 0}, TouchPhase::Moved);
-    expectNear(crosshair(), {590, 850, 0});
+    expectNear(crosshair(), {590, 850, 0}, 1e-3f);
 }
 
 TEST_F(Crosshair, ALimitHoldsTheCrosshairAndReTakesTheDeltaAgainstItsOldPosition) {
@@ -111,7 +108,7 @@ TEST_F(Crosshair, TouchesAreIgnoredUnlessTheLevelIsActive) {
         s.level->HandleTouch(0, {900, 300, 0}, TouchPhase::Began);
         s.level->HandleTouch(0, {950, 350, 0}, TouchPhase::Moved);
         EXPECT_FALSE(s.level->isShooting);
-        expectNear(crosshair(), {540, 800, 0});
+        expectNear(crosshair(), {540, 800, 0}, 1e-3f);
     }
 }
 
@@ -124,7 +121,7 @@ TEST_F(Crosshair, AimingTurnsTheGunOfItsLevelTypeTowardsTheHitThroughTheCrosshai
         f.s.level->HandleTouch(0, {560, 820, 0}, TouchPhase::Moved);
         if (std::string(type) == "BackView") {
             ASSERT_EQ(f.s.firing->copterTurns.size(), 2u);
-            expectNear(f.s.firing->copterTurns.back(), {560, 820, 0});
+            expectNear(f.s.firing->copterTurns.back(), {560, 820, 0}, 1e-3f);
         } else {
             ASSERT_EQ(f.s.firing->gunAims.size(), 2u);
             EXPECT_NEAR(f.s.firing->gunAims.back().z, 19.5f, 0.01f);  // the wall's near face
@@ -204,10 +201,10 @@ TEST_F(Firing, TheMouseStandsInForAFingerWhenNoTouchIsDown) {
     in.mouseButton(true);
     s.frame();
     EXPECT_TRUE(s.level->isShooting);
-    expectNear(crosshair(), {540, 800, 0});
+    expectNear(crosshair(), {540, 800, 0}, 1e-3f);
     in.mouseMove({950, 350});
     s.frame();
-    expectNear(crosshair(), {590, 850, 0});
+    expectNear(crosshair(), {590, 850, 0}, 1e-3f);
     in.mouseButton(false);
     s.frame();
     EXPECT_FALSE(s.level->isShooting);

@@ -9,15 +9,12 @@
 #include "platform/spline/Spline.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/Slider.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test::levels {
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 
 // A straight back-view path along +X of exactly `length` metres, travelled by distance.
 StageLayout straightPath(const char* type, float length, float speed) {

@@ -10,15 +10,12 @@
 #include "platform/graphics/RenderModel.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Scene.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 
 namespace {
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 
 class RenderModelTest : public testing::Test {
 protected:

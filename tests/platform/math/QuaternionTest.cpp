@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/math/Quaternion.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 
 namespace {
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 }  // namespace
 
 TEST(QuaternionAxes, QuarterTurnsMoveTheBasisAsTheWorldExpects) {
@@ -31,8 +28,8 @@ TEST(QuaternionEuler, ReadBackIsPositiveAndRoundTrips) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},    {{10, 20, 30}, {10, 20, 30}},
-        {{0, 360, 0}, {0, 0, 0}},     {{0, 450, 0}, {0, 90, 0}},     {{-0.001f, 0, 0}, {0, 0, 0}},
+        {{-10, 0, 0}, {350, 0, 0}},    {{0, -90, 0}, {0, 270, 0}}, {{10, 20, 30}, {10, 20, 30}},
+        {{0, 360, 0}, {0, 0, 0}},      {{0, 450, 0}, {0, 90, 0}},  {{-0.001f, 0, 0}, {0, 0, 0}},
         {{100, 0, 0}, {80, 180, 180}}, {{0, 0, -45}, {0, 0, 315}},
     };
     for (const auto& c : cases) {

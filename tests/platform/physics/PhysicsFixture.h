@@ -10,14 +10,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "support/ExpectNear.h"
 
 namespace rl::test {
-
-inline void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // A fresh scene and physics world per test.
 class PhysicsFixture : public testing::Test {

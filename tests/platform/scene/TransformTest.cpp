@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Scene.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 
 namespace {
-void expectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rl::test::expectNear;
 
 struct TransformFixture : testing::Test {
     Scene scene;

@@ -10,17 +10,14 @@
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplineTestScene.h"
 #include "platform/time/Time.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 using test::evenLine;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using rl::test::expectNear;
 
 // A 40-unit road along +X placed at z = 100, and a car following it. Frames are a quarter second, so a speed of
 // 0.5 moves an exact eighth of the road per frame.

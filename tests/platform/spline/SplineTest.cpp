@@ -8,6 +8,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/services/LogCapture.h"
 #include "platform/spline/SplineTestScene.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 using test::bentPath;
@@ -15,11 +16,7 @@ using test::evenLine;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float eps = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-    EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using rl::test::expectNear;
 
 struct SplineFixture : testing::Test, test::SplineTestScene {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/TweenTestSupport.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 using test::TweenFixture;
@@ -8,10 +9,7 @@ using test::TweenFixture;
 namespace {
 struct PathTween : TweenFixture {};
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
-    EXPECT_LT((a - b).magnitude(), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using rl::test::expectWithin;
 }  // namespace
 
 TEST_F(PathTween, LinearPathStartsFromTheCurrentPositionAndPassesEveryWaypointAtConstantSpeed) {
@@ -22,7 +20,7 @@ TEST_F(PathTween, LinearPathStartsFromTheCurrentPositionAndPassesEveryWaypointAt
     const Vector3 expected[] = {{10, 0, 0}, {10, 10, 0}, {10, 10, 10}, {10, 10, 20}};
     for (const Vector3& p : expected) {
         frames(60);
-        expectNear(t.position(), p);
+        expectWithin(t.position(), p, 1e-3f);
     }
     EXPECT_FALSE(Tweens::isTweening(t));
 }
@@ -33,17 +31,17 @@ TEST_F(PathTween, CatmullRomCurveGoesThroughTheWaypointsWithTheOpenEndPhantoms) 
     frames();
     const TweenPath& path = tw->path();
     ASSERT_EQ(path.points().size(), 4u);
-    expectNear(path.pointAt(0), {0, 0, 0});
-    expectNear(path.pointAt(1.0f / 3), {10, 0, 0});
-    expectNear(path.pointAt(2.0f / 3), {10, 10, 0});
-    expectNear(path.pointAt(1), {0, 10, 0});
+    expectWithin(path.pointAt(0), {0, 0, 0}, 1e-3f);
+    expectWithin(path.pointAt(1.0f / 3), {10, 0, 0}, 1e-3f);
+    expectWithin(path.pointAt(2.0f / 3), {10, 10, 0}, 1e-3f);
+    expectWithin(path.pointAt(1), {0, 10, 0}, 1e-3f);
     // Mid-segment values of the curve: the first segment's phantom is the second waypoint, the last one mirrors
     // the final leg.
-    expectNear(path.pointAt(1.0f / 6), {4.375f, -0.625f, 0});
-    expectNear(path.pointAt(0.5f), {11.25f, 5, 0});
-    expectNear(path.pointAt(5.0f / 6), {5.625f, 10.625f, 0});
+    expectWithin(path.pointAt(1.0f / 6), {4.375f, -0.625f, 0}, 1e-3f);
+    expectWithin(path.pointAt(0.5f), {11.25f, 5, 0}, 1e-3f);
+    expectWithin(path.pointAt(5.0f / 6), {5.625f, 10.625f, 0}, 1e-3f);
     frames(180);
-    expectNear(t.position(), {0, 10, 0}, 1e-5f);
+    expectWithin(t.position(), {0, 10, 0}, 1e-5f);
 }
 
 TEST_F(PathTween, ConstantSpeedSpreadsTheTimeByLengthNotBySegment) {
@@ -62,10 +60,10 @@ TEST_F(PathTween, LookAheadFacesAlongThePathUpToItsLastPoint) {
     Transform& t = transformOf();
     Tweens::path(t, {{10, 0, 0}, {20, 0, 0}}, 1.0f)->setLookAhead(0.01f);
     frames(30);
-    expectNear(t.forward(), {1, 0, 0});
+    expectWithin(t.forward(), {1, 0, 0}, 1e-3f);
     frames(30);
-    expectNear(t.position(), {20, 0, 0}, 1e-5f);
-    expectNear(t.forward(), {1, 0, 0});  // past the end it looks a hair further on, never snaps round
+    expectWithin(t.position(), {20, 0, 0}, 1e-5f);
+    expectWithin(t.forward(), {1, 0, 0}, 1e-3f);  // past the end it looks a hair further on, never snaps round
 }
 
 TEST_F(PathTween, LocalPathMovesInTheParentSpaceAndFacesTheWorldDirection) {
@@ -75,7 +73,7 @@ TEST_F(PathTween, LocalPathMovesInTheParentSpaceAndFacesTheWorldDirection) {
     Transform& t = scene.createObject("rocket", &parent->transform())->transform();
     Tweens::localPath(t, {{0, 0, 10}}, 1.0f, PathType::CatmullRom)->setLookAhead(0.01f);
     frames(60);
-    expectNear(t.localPosition(), {0, 0, 10}, 1e-4f);
-    expectNear(t.position(), {110, 0, 0}, 1e-3f);
-    expectNear(t.forward(), {1, 0, 0});
+    expectWithin(t.localPosition(), {0, 0, 10}, 1e-4f);
+    expectWithin(t.position(), {110, 0, 0}, 1e-3f);
+    expectWithin(t.forward(), {1, 0, 0}, 1e-3f);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/TweenTestSupport.h"
+#include "support/ExpectNear.h"
 
 using namespace rl;
 using test::TweenFixture;
@@ -12,10 +13,7 @@ void expectSameRotation(const Quaternion& a, const Quaternion& b) {
     EXPECT_LT(Quaternion::angle(a, b), 0.01f) << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
                                               << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
-    EXPECT_LT((a - b).magnitude(), tolerance)
-        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using rl::test::expectWithin;
 }  // namespace
 
 TEST_F(RotationTween, FastModeTakesTheShortWayAndReducesTheEndModulo360) {
@@ -88,8 +86,8 @@ TEST_F(RotationTween, AxisAddModesTurnAboutTheWorldOrTheObjectsOwnAxes) {
         t.setEulerAngles({0, 90, 0});
         Tweens::rotateTo(t, {90, 0, 0}, 0.5f, c.mode);
         frames(30);
-        expectNear(t.forward(), c.forward);
-        expectNear(t.right(), c.right);
+        expectWithin(t.forward(), c.forward, 1e-4f);
+        expectWithin(t.right(), c.right, 1e-4f);
     }
 }
 
@@ -104,5 +102,5 @@ TEST_F(RotationTween, QuaternionAndLookAtTweensEndFacingTheirTarget) {
     expectSameRotation(q.rotation(), Quaternion::euler(0, 60, 0));
     frames(30);
     expectSameRotation(q.rotation(), end);
-    expectNear(look.forward(), {0, 0, -1});
+    expectWithin(look.forward(), {0, 0, -1}, 1e-4f);
 }
