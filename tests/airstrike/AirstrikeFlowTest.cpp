@@ -17,10 +17,8 @@ protected:
     // The first campaign level introduces the airstrike; the second is a plain one.
     void SetUp() override {
         GameFlowWorld::SetUp();
-        std::string json = levelJson(levelName(0, 0), "Common", false, 2);
-        const std::string anchor = R"("levelType": "Common")";
-        json.insert(json.find(anchor) + anchor.size(), R"(, "isAirstrikeLevel": true)");
-        writeLevel(levelPath(0, 0), json);
+        writeLevel(levelPath(0, 0), R"({"template": "prefabs/level_two_stages", "name": "Act0Level0",
+            "components": [{"type": "LevelController", "isAirstrikeLevel": true}]})");
     }
 
     StageController* stage() const {

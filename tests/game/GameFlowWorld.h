@@ -1,7 +1,8 @@
 #pragma once
-// A main scene cut down to what the game flow touches, built in code over a real engine with its standard systems,
-// the outside services (analytics written to a temp data dir) and a preference store, with tiny level templates in a
-// temp content folder. boot() is one app start; shutdown() ends it, so two boots over the same dir are two runs.
+// A main scene cut down to what the game flow touches (tests/support/content/scenes/flow_main, loaded as the game
+// loads scenes), over a real engine with its standard systems, the outside services (analytics written to a temp
+// data dir) and a preference store, with tiny level templates beside it. boot() is one app start; shutdown() ends it,
+// so two boots over the same dir are two runs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,45 +43,14 @@
 #include "player/PlayerMC.h"
 #include "services/AdvManager.h"
 #include "services/StatisticManager.h"
-#include "ui/AirstrikePanel.h"
+#include "support/MainSceneBuilder.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/LinearProgressCanvas.h"
 #include "ui/MainMenuCanvasController.h"
-#include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
-#include "ui/SettingsScreen.h"
-#include "ui/TransitionScreen.h"
 #include "ui/TutorialCanvasScript.h"
 
 namespace rl::test::gameflow {
-
-// A level template: root named `name`, of a type, with or without the fog opening, with `stages` stages that fly
-// short straight splines. Boat levels carry a ship object with its camera marker.
-inline std::string levelJson(const std::string& name, const std::string& type, bool decreaseFog, int stages = 1) {
-    std::string stageList;
-    for (int i = 0; i < stages; ++i) {
-        const std::string s = "S" + std::to_string(i + 1);
-        const std::string z = std::to_string(200 * i);
-        stageList +=
-            std::string(i ? ", " : "") + R"({"name": ")" + s +
-            R"(", "components": [{"type": "StageController", "flowSpline": "@Stages/)" + s +
-            R"(/Flow", "lookAtSpline": "@Stages/)" + s + R"(/Look"}], "children": [)" +
-            R"({"name": "Flow", "components": [{"type": "Spline", "controlPoints": [[0, 10, )" + z +
-            R"(], [0, 10, 50], [0, 10, 100]]}]}, )" +
-            R"({"name": "Look", "components": [{"type": "Spline", "controlPoints": [[0, 0, 20], [0, 0, 70], )" +
-            R"([0, 0, 120]]}]}]})";
-    }
-    std::string json = R"({"name": ")" + name + R"(", "components": [{"type": "LevelController", "levelType": ")" +
-                       type + R"(", "decreaseFog": )" + (decreaseFog ? "true" : "false") +
-                       R"(, "stagesObject": "@Stages")";
-    if (type == "Boat") json += R"(, "coastGuardShipController": "@Ship")";
-    json += R"(}], "children": [{"name": "Stages", "children": [)" + stageList + "]}";
-    if (type == "Boat")
-        json +=
-            R"(, {"name": "Ship", "transform": {"position": [0, 0, 30]}, "children": [{"name": "shootCamPosition", )"
-            R"("transform": {"position": [0, 5, -4], "euler": [15, 180, 0]}}]})";
-    return json + "]}";
-}
 
 struct Shell {
     std::unique_ptr<PlayerPrefs> prefs;
@@ -99,19 +69,9 @@ protected:
         ASSERT_TRUE(dir.ok());
         dataDir = dir / "data";
         oldContentRoot = Resources::shared().contentRoot();
-        // Every act level is a distinct template, so the root's name tells which one an act instantiated.
-        for (int act = 0; act < 4; ++act) {
-            const int count = act == 0 ? levelsInAct0 : levelsInOtherActs;
-            for (int level = 0; level < count; ++level)
-                writeLevel(levelPath(act, level), levelJson(levelName(act, level), "Common", false, 2));
-        }
-        writeLevel("levels/tutorial", levelJson("Tutorial", "Common", false, 2));
-        for (int b = 0; b < 3; ++b)
-            writeLevel("levels/bonus" + std::to_string(b), levelJson("Bonus" + std::to_string(b), "Boat", false));
-        writeLevel("levels/common_fog", levelJson("CommonFog", "Common", true));
-        writeLevel("levels/back", levelJson("Back", "BackView", false));
-        writeLevel("levels/back_fog", levelJson("BackFog", "BackView", true));
-        writeLevel("levels/boat", levelJson("Boat", "Boat", false));
+        // Every act level is a distinct file, so the root's name tells which one an act instantiated. The test
+        // content is copied so a test may add files of its own beside it.
+        MainSceneBuilder::copyContentTo(dir / "content");
         Resources::shared().setContentRoot((dir / "content").string());
         Log::setSink([this](LogLevel level, std::string_view line) { logged.emplace_back(level, std::string(line)); });
     }
@@ -135,6 +95,7 @@ protected:
     static std::string levelName(int act, int level) {
         return "Act" + std::to_string(act) + "Level" + std::to_string(level);
     }
+    // A content file of the test's own, beside the copied test content.
     void writeLevel(const std::string& path, const std::string& json) { dir.write("content/" + path + ".json", json); }
 
     // Writes keys into the store before the next boot, as an earlier run would have.
@@ -219,111 +180,8 @@ protected:
         gc = nullptr;
     }
 
-    void buildScene() {
-        Scene& scene = shell.engine->scene();
-        GameObject* root = scene.createObject("GameController");
-        gc = root->addComponent<GameControllerScript>();
-        player = root->addComponent<PlayerMC>();
-        stats = root->addComponent<StatisticManager>();
-        Nomenklatura* tables = root->addComponent<Nomenklatura>();
-        ads = scene.createObject("Ads")->addComponent<AdvManager>();
-        gc->playerMC = player;
-        gc->statisticManager = stats;
-        gc->nomenklatura = tables;
-        gc->advManager = ads;
-        player->gameController = gc;
-        stats->gameController = gc;
-        tables->gameController = gc;
-        ads->gameController = gc;
-
-        gc->acts.clear();
-        for (int act = 0; act < 4; ++act) {
-            auto* a = scene.createObject("Act" + std::to_string(act))->addComponent<ActControllerScript>();
-            const int count = act == 0 ? levelsInAct0 : levelsInOtherActs;
-            for (int level = 0; level < count; ++level)
-                a->levelPaths.push_back(levelPath(act, level));
-            acts[act] = a;
-            gc->acts.emplace_back(a->gameObject());
-        }
-        tutorial = scene.createObject("TutorialAct")->addComponent<ActControllerScript>();
-        tutorial->isTutorialAct = true;
-        tutorial->levelPaths = {"levels/tutorial"};
-        gc->tutorialAct = tutorial->gameObject();
-        gc->bonusLevelPaths = {"levels/bonus0", "levels/bonus1", "levels/bonus2"};
-
-        rig = scene.createObject("MainGO");
-        gc->mainGO = rig;
-        mainCam = scene.createObject("MainCamera", &rig->transform())->addComponent<Camera>();
-        mainCam->transform().setLocalPosition({0, 1, -2});
-        gc->mainCamera = mainCam;
-        startCam = scene.createObject("StartCamera")->addComponent<Camera>();
-        gc->startCamera = startCam;
-        for (int i = 0; i < 2; ++i) {
-            copters[i] = scene.createObject("Copter" + std::to_string(i));
-            gc->copters.emplace_back(copters[i]);
-        }
-        menuRigPose = marker("BaseMainCamPosition", {10, 20, 30}, {0, 40, 0});
-        gc->baseMainCamPosition = menuRigPose;
-        menuCamPose = marker("BaseStartCamPosition", {14, 24, 20}, {10, -20, 0});
-        gc->baseStartCamPosition = menuCamPose;
-        backViewPose = marker("BackViewCameraPos", {3, 22, 25}, {5, 170, 0});
-        gc->backViewCameraPos = backViewPose;
-        gc->secomdCopterUnlockedPosition = marker("SecondCopterPlace", {-8, 0, 4}, {});
-        gc->focalPointObject = scene.createObject("FocalPoint");
-
-        gc->startGameCanvas = scene.createObject("StartGameCanvas");
-        gc->tutorialStartGameCanvas = scene.createObject("TutorialStartGameCanvas");
-        menu = scene.createObject("MainMenu")->addComponent<MainMenuCanvasController>();
-        menu->gameController = gc;
-        for (int b = 0; b < 3; ++b)
-            menu->bonusLevelButtons.emplace_back(scene.createObject("Bonus" + std::to_string(b)));
-        gc->mainMenuCanvas = menu;
-        strip = scene.createObject("LinearProgressUI")->addComponent<LinearProgressCanvas>();
-        gc->LinearProgressUI = strip->gameObject();
-        panel = scene.createObject("LevelProgressMenu")->addComponent<ProgressPanelScript>();
-        gc->levelProgressMenu = panel->gameObject();
-        gc->TutorialCanvas = scene.createObject("TutorialCanvas");
-        gc->TutorialCanvas->addComponent<TutorialCanvasScript>();
-        gc->TutorialCanvas->setActive(false);
-        transition = scene.createObject("TransitionCanvas")->addComponent<Canvas>();
-        gc->transition->TransitionCanvas = transition;
-        black = scene.createObject("Black", &transition->transform())->addComponent<Image>();
-        gc->transition->TransitionCanvasBlackFocal = black;
-        transition->gameObject()->setActive(false);
-        gc->settings->menuCanvas = scene.createObject("MenuCanvas");
-        gc->settings->menuCanvas->setActive(false);
-        gc->settings->soundOn = scene.createObject("SoundOn");
-        gc->settings->soundOff = scene.createObject("SoundOff");
-        gc->settings->vibroOn = scene.createObject("VibroOn");
-        gc->settings->vibroOff = scene.createObject("VibroOff");
-        bonusNotReady = scene.createObject("BonusNotReady")->addComponent<Text>();
-        bonusNotReady->gameObject()->setActive(false);
-        gc->notReadyAdLabelBonusLevel = bonusNotReady;
-        GameObject* fingerCanvasObject = scene.createObject("FingerCanvas");
-        fingerCanvasObject->addComponent<Canvas>();
-        hand = scene.createObject("Hand", &fingerCanvasObject->transform())->addComponent<RectTransform>();
-        Image* handImage = hand->gameObject()->addComponent<Image>();
-        finger = fingerCanvasObject->addComponent<FingerCanvasController>();
-        finger->fingerImage = handImage;
-        finger->gameControllerScript = gc;
-        finger->awake();  // it learns the hand's pose when the image is set, as a loaded scene has it at awake
-        gc->fingerCanvas = finger;
-        GameObject* weaponButton = scene.createObject("WeaponButton", &menu->transform());
-        weaponButtonRect = weaponButton->addComponent<RectTransform>();
-        weaponButtonRect->anchoredPosition = {-300, 200};
-        menu->changeWeaponMainButton = weaponButton;
-        gc->editorCanvas = scene.createObject("EditorCanvas");
-        gc->missionComplete->missionCompleteCanvas = scene.createObject("MissionComplete");
-        gc->missionFailedCanvas = scene.createObject("MissionFailed");
-        gc->airstrikePanel->AirstrikeCanvas = scene.createObject("AirstrikeCanvas");
-    }
-
-    GameObject* marker(const std::string& name, const Vector3& position, const Vector3& euler) {
-        GameObject* o = shell.engine->scene().createObject(name);
-        o->transform().setPosition(position);
-        o->transform().setEulerAngles(euler);
-        return o;
-    }
+    // The cut-down main scene (scenes/flow_main of the test content), and the parts the tests reach.
+    void buildScene();
 
     // A stand-in for xdg-open that appends its argument to a file.
     std::string webRecorder() {

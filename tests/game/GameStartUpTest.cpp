@@ -186,51 +186,7 @@ TEST_F(GameStartUp, ASceneWithMissingReferencesNamesThemAndStillPlays) {
 }
 
 TEST_F(GameStartUp, TheGameStartsFromAMainSceneTemplateWiredByReferences) {
-    std::string acts, actRefs;
-    for (int a = 0; a < 4; ++a) {
-        const std::string name = "Act" + std::to_string(a);
-        acts += R"({"name": ")" + name + R"(", "components": [{"type": "ActControllerScript", "levelPaths": [")" +
-                levelPath(a, 0) + R"(", ")" + levelPath(a, 1) + R"("]}]}, )";
-        actRefs += std::string(a ? ", " : "") + "\"@Acts/" + name + "\"";
-    }
-    std::string scene = R"({"name": "Main", "children": [
-      {"name": "GameController", "components": [
-        {"type": "GameControllerScript", "acts": [ACT_REFS], "tutorialAct": "@Acts/Tutorial",
-         "bonusLevelPaths": ["levels/bonus0"], "playerMC": "@GameController:PlayerMC",
-         "statisticManager": "@GameController:StatisticManager", "advManager": "@Ads:AdvManager",
-         "startGameCanvas": "@UI/Start", "tutorialStartGameCanvas": "@UI/TutorialStart",
-         "mainMenuCanvas": "@UI/MainMenu:MainMenuCanvasController", "LinearProgressUI": "@UI/Strip",
-         "levelProgressMenu": "@UI/Stages", "TutorialCanvas": "@UI/Tutorial",
-         "TransitionCanvas": "@UI/Transition:Canvas", "TransitionCanvasBlackFocal": "@UI/Transition/Black:Image",
-         "notReadyAdLabelBonusLevel": "@UI/BonusNotReady:Text", "startCamera": "@StartCamera:Camera",
-         "mainCamera": "@MainGO/MainCamera:Camera", "mainGO": "@MainGO", "focalPointObject": "@UI/Crosshair",
-         "baseMainCamPosition": "@Markers/Rig", "baseStartCamPosition": "@Markers/StartCam",
-         "backViewCameraPos": "@Markers/BackView", "secomdCopterUnlockedPosition": "@Markers/Park",
-         "copters": ["@Copter1", "@Copter2"], "KillLabelPrefab": "prefabs/kill_label"},
-        {"type": "PlayerMC", "gameController": "@GameController"},
-        {"type": "StatisticManager", "gameController": "@GameController"}]},
-      {"name": "Ads", "components": [{"type": "AdvManager", "gameController": "@GameController"}]},
-      {"name": "Acts", "children": [ACT_OBJECTS
-        {"name": "Tutorial", "components": [{"type": "ActControllerScript", "isTutorialAct": true,
-                                               "levelPaths": ["levels/tutorial"]}]}]},
-      {"name": "MainGO", "children": [{"name": "MainCamera", "components": [{"type": "Camera"}]}]},
-      {"name": "StartCamera", "components": [{"type": "Camera"}]},
-      {"name": "Copter1"}, {"name": "Copter2"},
-      {"name": "Markers", "children": [{"name": "Rig", "transform": {"position": [1, 2, 3]}}, {"name": "StartCam"},
-                                       {"name": "BackView"}, {"name": "Park"}]},
-      {"name": "UI", "children": [
-        {"name": "Start"}, {"name": "TutorialStart"}, {"name": "Crosshair"},
-        {"name": "MainMenu", "components": [{"type": "MainMenuCanvasController", "gameController": "@GameController"}]},
-        {"name": "Strip", "components": [{"type": "LinearProgressCanvas"}]},
-        {"name": "Stages", "components": [{"type": "ProgressPanelScript"}]},
-        {"name": "Tutorial", "active": false, "components": [{"type": "TutorialCanvasScript"}]},
-        {"name": "Transition", "active": false, "components": [{"type": "Canvas"}],
-         "children": [{"name": "Black", "components": [{"type": "Image"}]}]},
-        {"name": "BonusNotReady", "active": false, "components": [{"type": "Text"}]}]}]})";
-    scene.replace(scene.find("ACT_REFS"), 8, actRefs);
-    scene.replace(scene.find("ACT_OBJECTS"), 11, acts);
-    writeLevel("scenes/main", scene);
-    GameObject* root = bootFromTemplate("scenes/main");
+    GameObject* root = bootFromTemplate("scenes/main_by_references");
     ASSERT_NE(root, nullptr);
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->gameState, GameState::LevelActive);

@@ -20,7 +20,6 @@
 #include "player/PlayerMC.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
-#include "ui/AirstrikePanel.h"
 
 namespace rl::test::levels {
 
@@ -192,27 +191,7 @@ public:
     FiringTestLevel* firing = nullptr;  // the level when its template asked for FiringTestLevel
     GameObject* levelObject = nullptr;
 
-    explicit LevelScene(int screenWidth = 1080, int screenHeight = 1920) : systems(engine, screenWidth, screenHeight) {
-        GameObject* g = scene.createObject("GameController");
-        game = g->addComponent<LevelTestGameController>();
-        game->setEnabled(false);  // its start-up sequence is not under test here
-        player = g->addComponent<PlayerMC>();
-        game->playerMC = player;
-        rig = scene.createObject("Rig");
-        game->mainGO = rig;
-        GameObject* cam = scene.createObject("MainCamera", &rig->transform());
-        mainCamera = cam->addComponent<Camera>();
-        game->mainCamera = mainCamera;
-        startCamera = scene.createObject("StartCamera")->addComponent<Camera>();
-        game->startCamera = startCamera;
-        crosshair = scene.createObject("Crosshair");
-        crosshair->setActive(false);
-        game->focalPointObject = crosshair;
-        bwIcon = scene.createObject("AirstrikeStrikeBWIcon");
-        bwIcon->setActive(false);
-        game->airstrikePanel->AirstrikeStrikeBWIcon = bwIcon;
-        game->KillLabelPrefab = "prefabs/kill_label";
-    }
+    explicit LevelScene(int screenWidth = 1080, int screenHeight = 1920);
 
     // The scene goes before the systems it registered with (colliders leave the physics world).
     ~LevelScene() { scene.clear(); }

@@ -19,6 +19,7 @@
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "player/PropsContainer.h"
+#include "support/MainSceneBuilder.h"
 
 namespace rl::test {
 
@@ -29,7 +30,8 @@ struct Item {
     int increase = 34;
 };
 
-// A scene holding the player data components. Several worlds may share one store to model app restarts.
+// A scene holding the player data components (tests/support/content/scenes/player_data). Several worlds may share one
+// store to model app restarts.
 struct PlayerScene {
     Scene scene;
     GameControllerScript* controller = nullptr;
@@ -38,17 +40,12 @@ struct PlayerScene {
     PropsContainer* props = nullptr;
 
     PlayerScene() {
-        GameObject* root = scene.createObject("GameController");
-        controller = root->addComponent<GameControllerScript>();
-        player = scene.createObject("PlayerMC")->addComponent<PlayerMC>();
-        tables = scene.createObject("Nomenklatura")->addComponent<Nomenklatura>();
-        props = scene.createObject("PropsContainer")->addComponent<PropsContainer>();  // reads the shipped file
-        controller->playerMC = player;
-        controller->nomenklatura = tables;
-        controller->propsContainer = props;
-        player->gameController = controller;
-        tables->gameController = controller;
-        props->gameController = controller;
+        GameObject* root = MainSceneBuilder::load(scene, "scenes/player_data");
+        if (!root) return;
+        controller = MainSceneBuilder::component<GameControllerScript>(*root, "GameController");
+        player = controller->playerMC.get();
+        tables = controller->nomenklatura.get();
+        props = controller->propsContainer.get();  // read the shipped catalogue at awake
     }
 
     // Replaces the catalogue with these items at positions 0, 1, ... followed by empty slots up to `slots`.

@@ -11,11 +11,13 @@ namespace rl::test {
 // pending context cleared, so the ad manager's routing is seen on its own.
 // The game's own controller without its start-up sequence, for tests that wire the collaborators by hand.
 class QuietGameController : public GameControllerScript {
+    RL_COMPONENT(QuietGameController, GameControllerScript)
 public:
     void start() override {}
 };
 
 class RecordingGameController : public GameControllerScript {
+    RL_COMPONENT(RecordingGameController, GameControllerScript)
 public:
     std::vector<std::string> calls;
     std::function<void()> duringReward;  // runs inside every reward handler, before it records

@@ -22,12 +22,14 @@
 #include "services/AdvManager.h"
 #include "services/RecordingGameController.h"
 #include "services/StatisticManager.h"
+#include "support/MainSceneBuilder.h"
 
 namespace rl::test {
 
 // A running engine with the outside services pumped every frame (the simulated ad network's callbacks and the
 // delayed calls run for real), a preference store in a temp data dir, and the game controller wired to a player
-// record, the analytics sender and the ad manager. start() picks the ad fill and the controller.
+// record, the analytics sender and the ad manager (tests/support/content/scenes/services_*). start() picks the ad
+// fill and the controller.
 class ServicesFixture : public testing::Test {
 protected:
     static constexpr double frameSeconds = 1.0 / 60.0;
@@ -52,24 +54,16 @@ protected:
         engine->addHook(Engine::Phase::AfterUpdate, [this] { hub->update(Time::unscaledDeltaTime()); });
         hub->design().initialize();  // as the game does before any event
 
-        GameObject* root = engine->scene().createObject("GameController");
-        if (recordingController) {
-            recorder = root->addComponent<RecordingGameController>();
-            controller = recorder;
-        } else {
-            controller = root->addComponent<QuietGameController>();
-        }
-        player = root->addComponent<PlayerMC>();
-        stats = root->addComponent<StatisticManager>();
-        adsObject = engine->scene().createObject("Ads");
-        ads = adsObject->addComponent<AdvManager>();
-        controller->playerMC = player;
-        controller->statisticManager = stats;
-        controller->advManager = ads;
-        controller->daysSinceInstall = 3;
-        player->gameController = controller;
-        stats->gameController = controller;
-        ads->gameController = controller;
+        GameObject* scene = MainSceneBuilder::load(
+            engine->scene(), recordingController ? "scenes/services_recording" : "scenes/services_quiet");
+        ASSERT_NE(scene, nullptr);
+        controller = MainSceneBuilder::component<GameControllerScript>(*scene, "GameController");
+        ASSERT_NE(controller, nullptr);
+        recorder = dynamic_cast<RecordingGameController*>(controller);
+        player = controller->playerMC.get();
+        stats = controller->statisticManager.get();
+        ads = controller->advManager.get();
+        adsObject = ads->gameObject();
         player->loadPrefs();
     }
 
