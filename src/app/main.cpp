@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             if (rl::Scene* scene = rl::Scene::current())
                 for (rl::GameObject* o : scene->allObjects())
                     if (auto* controller = o->getComponent<rl::GameControllerScript>()) {
-                        controller->onMenu();
+                        controller->onMenuKey();
                         return;
                     }
         };

@@ -200,6 +200,8 @@ public:
 
     // --- settings, links, rating prompt and debug controls ---
     void onMenu();
+    // The Esc key: opens the settings screen, or closes it when it is up.
+    void onMenuKey();
     void onMenuClose();
     void onSoundSwitch();
     void onVibroSwitch();
@@ -208,6 +210,7 @@ public:
     void onTOU();
     void onPrivacy();
     void onSupport();
+    void openLink(const std::string& url, const char* what);
     void showRateUs();
     // The rating prompt never covers a result screen: it opens once the main menu is back.
     void showRateUsAtMenu();
