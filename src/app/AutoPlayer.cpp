@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
@@ -38,6 +40,15 @@ bool calls(const Button& button, const char* method) {
     for (const auto& call : button.onClick.persistentCalls)
         if (call.method == method) return true;
     return false;
+}
+
+// The template's name: an instanced level reads "<name>(Clone)".
+std::string levelNameOf(LevelController& level) {
+    std::string name = level.gameObject()->name();
+    constexpr std::string_view clone = "(Clone)";
+    if (name.size() > clone.size() && name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+        name.resize(name.size() - clone.size());
+    return name;
 }
 
 bool isPlacement(StageActor& actor) {
@@ -158,6 +169,11 @@ void AutoPlayer::beforeFrame() {
     if (ServiceHub* hub = ServiceHub::current(); hub && hub->adOverlay().visible()) {
         liftAim();
         situation_ = Situation::WatchingAd;
+        return;
+    }
+    if (ServiceHub* hub = ServiceHub::current(); hub && review_.step(hub->reviewDialog())) {
+        liftAim();
+        situation_ = Situation::Rating;
         return;
     }
 
@@ -328,7 +344,9 @@ void AutoPlayer::trackLevel() {
         outcomeKnown_ = false;
         winPending_ = false;
         current_ = LevelResult{};
-        current_.levelNumber = controller_->playerMC ? controller_->playerMC->overalLevelsCount : 0;
+        // The start already counted this level; the menu showed the count from before it.
+        current_.levelNumber = controller_->playerMC ? controller_->playerMC->overalLevelsCount - 1 : 0;
+        current_.levelName = levelNameOf(*level);
         current_.actIndex = controller_->currentActIndex;
         current_.levelIndex = controller_->currentLevelIndex;
         ActControllerScript* act = controller_->currentActController.get();
@@ -404,14 +422,15 @@ int AutoPlayer::moneyEarned() const {
 }
 
 std::string AutoPlayer::lineFor(const LevelResult& r) {
-    char buf[160];
-    if (r.tutorial) {
-        std::snprintf(buf, sizeof buf, "level %d tutorial %s %s money %d time %.1f", r.levelNumber,
-                      enumName(r.levelType).c_str(), r.won ? "won" : "lost", r.money, r.seconds);
-    } else {
-        std::snprintf(buf, sizeof buf, "level %d act %d/%d %s %s money %d time %.1f", r.levelNumber, r.actIndex,
-                      r.levelIndex, enumName(r.levelType).c_str(), r.won ? "won" : "lost", r.money, r.seconds);
-    }
+    char place[32];
+    if (r.tutorial)
+        std::snprintf(place, sizeof place, "tutorial");
+    else
+        std::snprintf(place, sizeof place, "act %d/%d", r.actIndex, r.levelIndex);
+    char buf[224];
+    std::snprintf(buf, sizeof buf, "level %d %s %.64s %s %s money %d time %.1f", r.levelNumber, place,
+                  r.levelName.empty() ? "?" : r.levelName.c_str(), enumName(r.levelType).c_str(),
+                  r.won ? "won" : "lost", r.money, r.seconds);
     return buf;
 }
 

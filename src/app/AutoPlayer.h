@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AutoSpender.h"
+#include "app/ReviewPromptAnswerer.h"
 #include "game/GameEnums.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
@@ -27,17 +28,18 @@ class AutoPlayer {
 public:
     // One finished level, as the line printed for it shows it.
     struct LevelResult {
-        int levelNumber = 0;  // the campaign count shown as the level number (the tutorial is 1)
+        int levelNumber = 0;  // the number the menu showed for it ("LEVEL 3"); the tutorial, shown before any, is 0
         int actIndex = 0;
         int levelIndex = 0;
         bool tutorial = false;
         LevelType levelType = LevelType::Common;
         bool won = false;
-        int money = 0;       // what the result screen paid (0 for a lost level)
-        double seconds = 0;  // game time from the level's start to its outcome
+        int money = 0;          // what the result screen paid (0 for a lost level)
+        double seconds = 0;     // game time from the level's start to its outcome
+        std::string levelName;  // the level template's name, e.g. "JungleRiver"
     };
     // What the player answered in the last beforeFrame.
-    enum class Situation { Idle, WatchingAd, Tapping, Aiming, Lifting };
+    enum class Situation { Idle, WatchingAd, Rating, Tapping, Aiming, Lifting };
     using LineSink = std::function<void(const std::string&)>;
 
     // Methods of the buttons it taps, most urgent first: leaving a result screen before starting anew.
@@ -62,6 +64,10 @@ public:
 
     const std::vector<LevelResult>& results() const { return results_; }
     int levelsWon() const;
+    // True once the last won level's result screens were all confirmed and the game has moved on from it (so the
+    // saved record holds what it paid and where the campaign stands).
+    bool lastWinConfirmed() const { return !winPending_ && !playing_; }
+    int ratingsAnswered() const { return review_.answered(); }
     int levelsLost() const;
     int moneyEarned() const;
     // Money the player has spent in the menus, as its money counter went down.
@@ -71,7 +77,7 @@ public:
     bool aimPoint(Vector2& out) const;
     // The method of the last button tapped, empty before the first tap.
     const std::string& lastTapped() const { return lastTapped_; }
-    // The line printed for a result, e.g. "level 3 act 0/2 Common won money 88 time 61.2".
+    // The line printed for a result, e.g. "level 3 act 0/2 JungleRiver Common won money 88 time 61.2".
     static std::string lineFor(const LevelResult& r);
 
 private:
@@ -132,6 +138,7 @@ private:
     std::optional<AutoSpender> spender_;
     int lastMoney_ = 0;
     int moneySpent_ = 0;
+    ReviewPromptAnswerer review_;
 };
 
 }  // namespace rl

@@ -162,6 +162,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
             (a == "--screen" ? cl.screenWidth : cl.windowWidth) = w;
             (a == "--screen" ? cl.screenHeight : cl.windowHeight) = h;
+            if (a == "--window") cl.windowAsked = true;
         } else if (a == "--ads") {
             auto v = value(a);
             if (!v || (*v != "always" && *v != "never" && *v != "flaky")) {

@@ -21,7 +21,8 @@ struct CommandLine {
     std::string contentDir;  // empty: the installed content
     int screenWidth = 1080, screenHeight = 1920;
     int windowWidth = 540, windowHeight = 960;
-    std::string ads;  // empty: the configured fill
+    bool windowAsked = false;  // --window was given
+    std::string ads;           // empty: the configured fill
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;

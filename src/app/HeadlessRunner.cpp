@@ -181,7 +181,10 @@ int HeadlessRunner::run() {
         }
         if (player) {
             player->afterFrame();
-            if (options_.autoplayLevels > 0 && player->levelsWon() >= options_.autoplayLevels) break;
+            // The run ends once the last win's result screens are confirmed, so the saved record holds it.
+            if (options_.autoplayLevels > 0 && player->levelsWon() >= options_.autoplayLevels &&
+                player->lastWinConfirmed())
+                break;
         }
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

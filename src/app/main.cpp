@@ -33,11 +33,31 @@ int main(int argc, char** argv) {
             break;
     }
     const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
-    // Without a display and without options the game shows itself working: the built-in player plays headless.
-    // It stops after the tutorial and the first two campaign levels.
-    if (!window && args.empty()) {
-        options->autoplay = true;
-        options->autoplayLevels = 3;
+    // A picture or a window asked for cannot be had without a display: say so rather than play unseen.
+    if (!window && (options->windowAsked || !options->screenshot.empty())) {
+        const char* asked = options->screenshot.empty() ? "--window" : "--screenshot";
+        if (options->headless)
+            std::fprintf(stderr, "rotorline: %s needs a window; it does not go with --headless\n", asked);
+        else
+            std::fprintf(stderr,
+                         "rotorline: %s needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY "
+                         "are unset or unusable); use --headless to play without one\n",
+                         asked);
+        return 2;
+    }
+    if (!window && !options->headless) {
+        // Without a display and without options the game shows itself working: the built-in player plays the
+        // tutorial and the first two campaign levels headless.
+        if (args.empty()) {
+            options->autoplay = true;
+            options->autoplayLevels = 3;
+            std::printf(
+                "rotorline: no display found; running headless: the built-in player plays the tutorial and two "
+                "levels\n");
+        } else {
+            std::printf("rotorline: no display found; running headless\n");
+        }
+        std::fflush(stdout);
     }
     if (window) {
         rl::WindowedRunner runner(*options);
@@ -45,7 +65,7 @@ int main(int argc, char** argv) {
             if (rl::Scene* scene = rl::Scene::current())
                 for (rl::GameObject* o : scene->allObjects())
                     if (auto* controller = o->getComponent<rl::GameControllerScript>()) {
-                        controller->onMenu();
+                        controller->onMenuKey();
                         return;
                     }
         };

@@ -126,6 +126,10 @@ void GameControllerScript::activateMainMenuUI() {
         refreshMainMenuButtons();
     }
     if (Scheduler* s = scheduler()) s->startCoroutine(this, transitionOffAfterTime(0.2f));
+    if (rateUsAtMenu) {
+        rateUsAtMenu = false;
+        showRateUs();
+    }
 }
 
 void GameControllerScript::refreshMainMenuButtons() {

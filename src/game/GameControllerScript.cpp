@@ -132,6 +132,7 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .field("soundOn", &G::settings, &SettingsScreen::soundOn)
         .field("vibroOff", &G::settings, &SettingsScreen::vibroOff)
         .field("vibroOn", &G::settings, &SettingsScreen::vibroOn)
+        .field("linkAddressLabel", &G::settings, &SettingsScreen::linkAddressLabel)
         .field("levelProgressMenu", &G::levelProgressMenu)
         .field("AirstrikeCanvas", &G::airstrikePanel, &AirstrikePanel::AirstrikeCanvas)
         .field("AirstrikeFillImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeFillImage)

@@ -150,6 +150,7 @@ public:
     int airstrikesAvailable = 0;
     IReviewService* _reviewManager = nullptr;   // the review flow in progress; not a content field
     std::optional<ReviewInfo> _playReviewInfo;  // what its request gave; not a content field
+    bool rateUsAtMenu = false;                  // the rating prompt waits for the main menu; not a content field
 
     // --- lifecycle ---
     void awake() override;
@@ -214,6 +215,8 @@ public:
 
     // --- settings, links, rating prompt and debug controls ---
     void onMenu();
+    // The Esc key: opens the settings screen, or closes it when it is up.
+    void onMenuKey();
     void onMenuClose();
     void onSoundSwitch();
     void onVibroSwitch();
@@ -222,7 +225,10 @@ public:
     void onTOU();
     void onPrivacy();
     void onSupport();
+    void openLink(const std::string& url, const char* what);
     void showRateUs();
+    // The rating prompt never covers a result screen: it opens once the main menu is back.
+    void showRateUsAtMenu();
     Coroutine rateUsWindow();
     void onStageCompleteCheatButton();
     void onNextLevelCheatButton();

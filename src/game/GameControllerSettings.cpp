@@ -35,6 +35,13 @@ void GameControllerScript::onMenu() {
     applyTimeScale(0);
 }
 
+void GameControllerScript::onMenuKey() {
+    if (settings->isOpen())
+        onMenuClose();
+    else
+        onMenu();
+}
+
 void GameControllerScript::onMenuClose() {
     settings->close();
     applyTimeScale(oldTimeScale);
@@ -72,36 +79,38 @@ void GameControllerScript::activateVibroIcons() {
 
 namespace {
 
-void openPage(const std::string& url, const char* what) {
+// False when the page did not open (logged).
+bool openPage(const std::string& url, const char* what) {
     ServiceHub* hub = ServiceHub::current();
     if (!hub) {
         Log::warning(std::string("GameControllerScript: no services running; the ") + what + " page is not opened");
-        return;
+        return false;
     }
-    if (!hub->web().open(url)) Log::warning(std::string("GameControllerScript: the ") + what + " page did not open");
+    if (hub->web().open(url)) return true;
+    Log::warning(std::string("GameControllerScript: the ") + what + " page did not open");
+    return false;
 }
 
 }  // namespace
 
 void GameControllerScript::onTOU() {
-    if (ServiceHub* hub = ServiceHub::current())
-        openPage(hub->config().termsUrl, "terms of use");
-    else
-        openPage({}, "terms of use");
+    ServiceHub* hub = ServiceHub::current();
+    openLink(hub ? hub->config().termsUrl : std::string(), "terms of use");
 }
 
 void GameControllerScript::onPrivacy() {
-    if (ServiceHub* hub = ServiceHub::current())
-        openPage(hub->config().privacyUrl, "privacy policy");
-    else
-        openPage({}, "privacy policy");
+    ServiceHub* hub = ServiceHub::current();
+    openLink(hub ? hub->config().privacyUrl : std::string(), "privacy policy");
 }
 
 void GameControllerScript::onSupport() {
-    if (ServiceHub* hub = ServiceHub::current())
-        openPage(hub->config().supportUrl, "support");
-    else
-        openPage({}, "support");
+    ServiceHub* hub = ServiceHub::current();
+    openLink(hub ? hub->config().supportUrl : std::string(), "support");
+}
+
+void GameControllerScript::openLink(const std::string& url, const char* what) {
+    // Without a browser the player can still type the address in elsewhere.
+    if (!openPage(url, what)) settings->showAddress(url);
 }
 
 void GameControllerScript::showRateUs() {
@@ -113,6 +122,10 @@ void GameControllerScript::showRateUs() {
     }
     _reviewManager = &hub->review();
     if (Scheduler* s = scheduler()) s->startCoroutine(this, rateUsWindow());
+}
+
+void GameControllerScript::showRateUsAtMenu() {
+    rateUsAtMenu = true;
 }
 
 namespace {

@@ -27,7 +27,9 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::start(std::string& error) {
-    if (options_.verbose) Log::setMinimumLevel(LogLevel::Debug);
+    // The console keeps to results, warnings and errors; --verbose shows the game's info and debug lines too.
+    logLevelBefore_ = Log::minimumLevel();
+    Log::setMinimumLevel(options_.verbose ? LogLevel::Debug : LogLevel::Warning);
     Random::global().setSeed(options_.seed);
     engine_ = std::make_unique<Engine>();
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
@@ -95,6 +97,7 @@ void GameSession::stop() {
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
     lock_.reset();  // after the last save
+    Log::setMinimumLevel(logLevelBefore_);
 }
 
 }  // namespace rl

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
+
 namespace rl {
 
 class Engine;
@@ -43,6 +45,7 @@ private:
     bool loadMainScene(std::string& error);
 
     GameSessionOptions options_;
+    LogLevel logLevelBefore_ = LogLevel::Info;  // given back when the session stops
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EngineSystems> systems_;
     std::unique_ptr<DataDirLock> lock_;

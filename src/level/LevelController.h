@@ -140,6 +140,9 @@ public:
     // The damage routine: a direct hit on what the tag of the hit object says it is, then area damage to every
     // prop and red soldier of the level strictly within _r. A null object is logged and ignored.
     virtual void applyDamage(float _damage, const Vector3& _pos, float _r, GameObject* _gameObject);
+    // The player's shot that just called applyDamage: the hit marker at the crosshair says whether it damaged a
+    // living soldier or prop, or killed one.
+    void confirmShot();
     // A prop blew up: soldiers within the base radius times the scale take `force`; five kills or more show a label.
     void explodeObject(const Vector3& pos, float force, float explosionRangeScale);
     void showKillLabel(const Vector3& pos, int x);
@@ -195,6 +198,14 @@ protected:
     virtual void destroyThrownObject(GameObject& obj);  // the projectile's own clean-up before it is destroyed
 
 private:
+    // What the last applyDamage did to living soldiers and props.
+    struct DamageOutcome {
+        bool hit = false;
+        bool kill = false;
+    };
+    DamageOutcome lastDamage_;
+    void damageActor(StageActor& actor, const Vector3& pos, float damage);
+
     GameObject* rig() const;
     void setFocalPosition(const Vector3& p);
     void castThroughFocal(RaycastHit& into);

@@ -128,7 +128,7 @@ void LevelController::onMissionCompleteUIArived() {
     haptic(MissionCompleteScreen::clearHapticTime);
 
     gc->weaponUnlock->hideContents();
-    if (levels == 6) gc->showRateUs();
+    if (levels == 6) gc->showRateUsAtMenu();
 }
 
 void LevelController::showWeaponUnlockPanel() {

@@ -18,6 +18,7 @@
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "ui/DamageValueAnimationController.h"
+#include "ui/HitMarkerScript.h"
 
 namespace rl {
 
@@ -35,6 +36,7 @@ GameObject* LevelController::instantiate(const std::string& path) {
 }
 
 void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, GameObject* _gameObject) {
+    lastDamage_ = DamageOutcome{};
     if (!_gameObject) {
         Log::debug("applyDamage gameobject = null");
         return;
@@ -45,13 +47,14 @@ void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, 
         return;
     }
     if (tag == "thrownObject") {
+        lastDamage_ = DamageOutcome{true, true};
         destroyThrownObject(*_gameObject);
         return;
     }
     if (tag == "redman") {
         if (StageActor* soldier = _gameObject->getComponent<StageActor>()) {
             const int d = static_cast<int>(std::floor(soldier->returnZoneScaler(_pos) * _damage));
-            soldier->takeDamage(_pos, static_cast<float>(d));
+            damageActor(*soldier, _pos, static_cast<float>(d));
             if (const ShowHealthAndDamage* show = soldier->damageDisplay(); show && show->showDamageAnim)
                 showDamageNumber(_pos, d, show->damageScaler);
         }
@@ -59,7 +62,7 @@ void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, 
         Transform* parent = _gameObject->transform().parent();
         if (StageActor* prop = parent ? parent->gameObject()->getComponent<StageActor>() : nullptr) {
             const int d = static_cast<int>(std::floor(prop->returnZoneScaler(_pos) * _damage));
-            prop->takeDamage(_pos, static_cast<float>(d));
+            damageActor(*prop, _pos, static_cast<float>(d));
             if (const ShowHealthAndDamage* show = prop->damageDisplay(); show && show->showDamageAnim)
                 showDamageNumber(_pos, d, show->damageScaler);
         }
@@ -69,12 +72,30 @@ void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, 
     for (auto& propObject : destroyableBuildingsObjects) {
         GameObject* o = propObject.get();
         StageActor* prop = o ? o->getComponent<StageActor>() : nullptr;
-        if (prop && (o->transform().position() - _pos).magnitude() < _r) prop->takeDamage(_pos, _damage);
+        if (prop && (o->transform().position() - _pos).magnitude() < _r) damageActor(*prop, _pos, _damage);
     }
     for (auto& enemy : enemiesArray) {
         StageActor* soldier = enemy.get();
-        if (soldier && (soldier->transform().position() - _pos).magnitude() < _r) soldier->takeDamage(_pos, _damage);
+        if (soldier && (soldier->transform().position() - _pos).magnitude() < _r) damageActor(*soldier, _pos, _damage);
     }
+}
+
+void LevelController::damageActor(StageActor& actor, const Vector3& pos, float damage) {
+    const bool wasAlive = actor.objectiveAlive();
+    actor.takeDamage(pos, damage);
+    if (!wasAlive || damage <= 0) return;
+    lastDamage_.hit = true;
+    if (!actor.objectiveAlive()) lastDamage_.kill = true;
+}
+
+void LevelController::confirmShot() {
+    GameObject* crosshair = onScreenFocalPoint.get();
+    HitMarkerScript* marker = crosshair ? crosshair->getComponent<HitMarkerScript>() : nullptr;
+    if (!marker) return;
+    if (lastDamage_.kill)
+        marker->showKill();
+    else if (lastDamage_.hit)
+        marker->showHit();
 }
 
 void LevelController::showDamageNumber(const Vector3& pos, int value, float size) {

@@ -534,8 +534,42 @@ bool StageController::isStageCompleted() {
     if (LevelController* level = levelController.get()) level->updateStageProgressUI(progress);
     if (progress > 0.99f && stageEndByFullDestroyCount == 0) stageEndByFullDestroyCount = 3;
     if (redRatio > 0.8f && propRatio > 0.7f && stageState == StageState::EndLoop) return true;
-    if (progress > 0.92f && stageState == StageState::Active) return true;
+    if (progress > stageClearedProgress && stageState == StageState::Active) return true;
     return false;
+}
+
+int StageController::targetsLeft() const {
+    if (stageType == StageType::FlyOver || stageType == StageType::Convoy) return -1;
+    int killed = 0, total = 0, alive = 0, mustAlive = 0;
+    bool endingDown = false, endingStands = false, endingOnlyAmongMust = true;
+    auto count = [&](const StageActor* a, bool counted) {
+        if (!a) return;
+        const bool isAlive = a->objectiveAlive();
+        const bool must = a->objectiveMustBeDestroyed();
+        if (isAlive && must) ++mustAlive;
+        if (a->objectiveEndsStageWhenDestroyed()) {
+            if (!isAlive) endingDown = true;
+            if (isAlive) endingStands = true;
+            if (isAlive && !must) endingOnlyAmongMust = false;
+        }
+        if (!counted) return;
+        ++total;
+        (isAlive ? alive : killed) += 1;
+    };
+    for (const auto& r : redManEnemies)
+        count(r.get(), true);
+    for (const auto& p : destroyableProps)
+        count(p.get(), p && p->objectiveCounted());
+    // Must-destroy targets first; then a fallen ending prop ends the stage at once...
+    if (endingDown) return mustAlive;
+    // ...or enough of all targets fall (the check's own float comparison, so both agree exactly)...
+    int needed = 0;
+    while (needed < alive && !(static_cast<float>(killed + needed) / static_cast<float>(total) > stageClearedProgress))
+        ++needed;
+    const int byShare = std::max(needed, mustAlive);
+    // ...or one standing ending prop falls.
+    if (!endingStands) return byShare;
+    return std::min(byShare, mustAlive + (endingOnlyAmongMust ? 0 : 1));
 }
 
 void StageController::updateObjectives() {

@@ -31,6 +31,7 @@ public:
     static constexpr float backViewTurnSeconds = 2.5f;
     static constexpr float backViewStartMoveSeconds = 3;
     static constexpr float boatStartSeconds = 1;
+    static constexpr float stageClearedProgress = 0.92f;  // share of the targets that ends a running stage
 
     StageType stageType = StageType::KillEmAll;
     Ref<LevelController> levelController;  // set when the level is created
@@ -81,6 +82,9 @@ public:
 
     // Objectives: the check by stage type, the counts the copter and the progress bar read, the end of the stage.
     bool isStageCompleted();
+    // How many more soldiers or props must fall before the check above passes while the stage runs (the ones
+    // that must be destroyed included); -1 for stages whose objective is not a count (fly-over, convoy).
+    int targetsLeft() const;
     int redMansKilled() const;
     int redMansOveral() const { return static_cast<int>(redManEnemies.size()); }
     int buildingsKilled() const;

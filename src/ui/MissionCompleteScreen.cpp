@@ -67,7 +67,8 @@ void MissionCompleteScreen::open(const std::string& score, const std::string& ca
     for (Image* i : {BGGlow.get(), Sparkles.get(), StarsBG.get(), star1.get(), star2.get(), star3.get()})
         enableGraphic(i, false);
     if (GameObject* chevron = Shevron.get()) chevron->setActive(false);
-    if (Image* fade = fadeImage.get()) fade->color = Color{1, 1, 1, 0};
+    // A dark veil: the white captions and buttons read over any scene behind, also a sunlit or fogged one.
+    if (Image* fade = fadeImage.get()) fade->color = Color{0.03f, 0.05f, 0.09f, 0};
     for (Image* i : {clearOnImage.get(), clearOnImageCentral.get()})
         if (i) UiTweens::fadeTo(i, 0, 0.01f);
     for (Image* i : {StarsBG.get(), star1.get(), star2.get(), star3.get(), BGGlow.get(), Sparkles.get()})
@@ -175,8 +176,11 @@ void MissionCompleteScreen::playArrival(int overalLevels, bool threeStars) {
 }
 
 void MissionCompleteScreen::hideMoney() {
+    // The money screen closes whole: a button left behind would sit over the next panel's buttons.
     if (GameObject* panel = moneyPanel.get()) panel->setActive(false);
     if (GameObject* o = objectOf(moneyContinueButton)) o->setActive(false);
+    if (GameObject* o = objectOf(moneyX3Button)) o->setActive(false);
+    if (GameObject* o = objectOf(moneyX3AdNotReadyLabel)) o->setActive(false);
 }
 
 void MissionCompleteScreen::makeRoomForUnlock() {

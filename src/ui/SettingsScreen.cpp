@@ -1,5 +1,7 @@
 #include "ui/SettingsScreen.h"
 
+#include "platform/ui/Text.h"
+
 namespace rl {
 
 namespace {
@@ -27,6 +29,14 @@ void SettingsScreen::open() {
 
 void SettingsScreen::close() {
     setActive(menuCanvas, false);
+    if (Text* label = linkAddressLabel.get()) label->gameObject()->setActive(false);
+}
+
+void SettingsScreen::showAddress(const std::string& url) {
+    Text* label = linkAddressLabel.get();
+    if (!label) return;
+    label->text = url.empty() ? "This page has no address set" : "Open in a browser: " + url;
+    label->gameObject()->setActive(true);
 }
 
 void SettingsScreen::showSound(int value) {

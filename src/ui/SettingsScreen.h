@@ -2,10 +2,14 @@
 // The settings screen opened from the menu: the sound and vibration switches' on and off icons. A plain part of
 // the game controller (content still names its fields on GameControllerScript), which pauses the game while it
 // is open and saves the switches.
+#include <string>
+
 #include "platform/core/Ref.h"
 #include "platform/scene/GameObject.h"
 
 namespace rl {
+
+class Text;
 
 class SettingsScreen {
 public:
@@ -14,6 +18,7 @@ public:
     Ref<GameObject> soundOn;
     Ref<GameObject> vibroOff;
     Ref<GameObject> vibroOn;
+    Ref<Text> linkAddressLabel;  // where a page that could not be opened is shown, to type in by hand
 
     bool isOpen() const;
     void open();
@@ -21,6 +26,8 @@ public:
     // The icon of a switch's stored value (1 on, 0 off); any other value shows neither.
     void showSound(int value);
     void showVibro(int value);
+    // A link that did not open: its address on the screen instead; hidden again when the screen closes.
+    void showAddress(const std::string& url);
 };
 
 }  // namespace rl

@@ -68,7 +68,8 @@ void WeaponUnlockPanel::showCannonMeter(int percent) {
 void WeaponUnlockPanel::showCannonUnlocked(bool unlocked) {
     GameObject* nameLabel = cannonNameLabel.get();
     GameObject* equip = objectOf(EquipWeaponButton);
-    if (nameLabel) nameLabel->setActive(unlocked);
+    // The card always says which weapon the meter fills; the name pops when the weapon opens.
+    if (nameLabel) nameLabel->setActive(true);
     if (equip) equip->setActive(unlocked);
     if (!unlocked) return;
     popIn(nameLabel, 0.15f);

@@ -110,9 +110,10 @@ void SphereBulletScript::onEffect() {
         if (ParticleSystem* trail = trailFX.get()) trail->stop();
     activateExplosionFx();
     GameObject* hit = _gameObject.get();
-    if (LevelController* level = levelController.get())
+    if (LevelController* level = levelController.get()) {
         level->applyDamage(damage, transform().position(), damageRadius, hit);
-    else
+        level->confirmShot();
+    } else
         Log::debug("SphereBulletScript: no level; hit of " + std::to_string(damage) + " dropped");
     deactivateTimer = maxDeactivateTimer;
 }

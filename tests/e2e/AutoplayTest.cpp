@@ -127,7 +127,8 @@ TEST(AutoplayTutorial, AFinishedTutorialLevelIsReportedOnceAsWonWithItsNumber) {
     const AutoPlayer::LevelResult& r = player.results()[0];
     EXPECT_TRUE(r.won);
     EXPECT_TRUE(r.tutorial);
-    EXPECT_EQ(r.levelNumber, 1);
+    EXPECT_EQ(r.levelNumber, 0);  // the tutorial comes before the menu's "LEVEL 1"
+    EXPECT_EQ(r.levelName, "BootCamp");
     EXPECT_GT(r.seconds, 0.0);
     EXPECT_EQ(r.money, game.controller().levelMoney);
     ASSERT_EQ(lines.size(), 2u);  // the level's line and the summary
@@ -137,15 +138,19 @@ TEST(AutoplayTutorial, AFinishedTutorialLevelIsReportedOnceAsWonWithItsNumber) {
     game.stop();
 }
 
-TEST(AutoplayLines, EachFinishedLevelPrintsItsNumberPlaceTypeOutcomeMoneyAndTime) {
+TEST(AutoplayLines, EachFinishedLevelPrintsItsNumberPlaceNameTypeOutcomeMoneyAndTime) {
     struct Case {
         AutoPlayer::LevelResult result;
         const char* line;
     };
     const Case cases[] = {
-        {{3, 0, 2, false, LevelType::Common, true, 88, 61.24}, "level 3 act 0/2 Common won money 88 time 61.2"},
-        {{7, 2, 1, false, LevelType::Boat, false, 0, 12.06}, "level 7 act 2/1 Boat lost money 0 time 12.1"},
-        {{1, 0, 0, true, LevelType::Common, true, 0, 40}, "level 1 tutorial Common won money 0 time 40.0"},
+        {{3, 0, 2, false, LevelType::Common, true, 88, 61.24, "JungleRiver"},
+         "level 3 act 0/2 JungleRiver Common won money 88 time 61.2"},
+        {{7, 2, 1, false, LevelType::Boat, false, 0, 12.06, "Harbour"},
+         "level 7 act 2/1 Harbour Boat lost money 0 time 12.1"},
+        {{0, 0, 0, true, LevelType::Common, true, 0, 40, "BootCamp"},
+         "level 0 tutorial BootCamp Common won money 0 time 40.0"},
+        {{4, 1, 0, false, LevelType::Common, false, 0, 3, ""}, "level 4 act 1/0 ? Common lost money 0 time 3.0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoPlayer::lineFor(c.result), c.line);

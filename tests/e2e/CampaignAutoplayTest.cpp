@@ -11,9 +11,11 @@
 #include "e2e/RunProcess.h"
 #include "level/LevelController.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
 #include "stage/StageActor.h"
+#include "ui/LinearProgressCanvas.h"
 
 using namespace rl;
 using namespace rl::test;
@@ -64,10 +66,20 @@ TEST(AutoplayCampaign, FromAFreshStartTheTutorialAndTheFirstLevelsAreWonPaidAsSc
     std::vector<int> scored;
     const LevelController* scoredLevel = nullptr;
     const int wanted = 3;  // the tutorial and two campaign levels
+    // The number the menu's progress strip showed last, as the player read it before tapping start.
+    std::string shownLabel;
+    std::vector<std::string> shownAtStart;
+    bool inLevel = false;
     for (int frame = 0; frame < 60 * 900 && player.levelsWon() < wanted; ++frame) {
         player.beforeFrame();
         game.frames(1);
         player.afterFrame();
+        if (GameObject* strip = game.controller().LinearProgressUI.get(); strip && strip->activeInHierarchy())
+            if (auto* c = strip->getComponent<LinearProgressCanvas>(); c && c->levelLabel)
+                shownLabel = c->levelLabel->text;
+        const bool started = game.controller().gameState == GameState::LevelStarted;
+        if (started && !inLevel) shownAtStart.push_back(shownLabel);
+        inLevel = started;
         const LevelController* level = game.controller().currentLevelController();
         if (level && level != scoredLevel && level->levelState == LevelState::EndLevel) {
             scoredLevel = level;
@@ -91,7 +103,13 @@ TEST(AutoplayCampaign, FromAFreshStartTheTutorialAndTheFirstLevelsAreWonPaidAsSc
     int paid = 0;
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        EXPECT_EQ(results[i].levelNumber, static_cast<int>(i) + 1);
+        // The line numbers the level as the game showed it: the tutorial before any number, then "LEVEL 1", ...
+        EXPECT_EQ(results[i].levelNumber, static_cast<int>(i));
+        ASSERT_LT(i, shownAtStart.size());
+        if (i == 0)
+            EXPECT_EQ(shownAtStart[i], "");
+        else
+            EXPECT_EQ(shownAtStart[i], "LEVEL " + std::to_string(results[i].levelNumber));
         EXPECT_GT(scored[i], 0);
         EXPECT_LE(scored[i], 100);
         EXPECT_EQ(results[i].money, scored[i]);

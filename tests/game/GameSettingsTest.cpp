@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "game/GameFlowWorld.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "stage/StageController.h"
 #include "ui/SettingsScreen.h"
 
@@ -161,4 +163,28 @@ TEST_F(GameDebugControls, TheEditControlsReachTheCurrentStage) {
     EXPECT_EQ(level()->currentStageIndex, 1);
     gc->onSaveEditSplines();  // does nothing
     EXPECT_EQ(level()->currentStageIndex, 1);
+}
+
+TEST_F(GameSettings, EscTogglesTheScreenAndALinkThatCannotOpenShowsItsAddressUntilTheScreenCloses) {
+    boot();
+    GameObject* labelObject = gc->gameObject()->scene().createObject("LinkAddress");
+    labelObject->setActive(false);
+    gc->settings->linkAddressLabel = labelObject->addComponent<Text>();
+
+    gc->onMenuKey();
+    EXPECT_TRUE(gc->settings->menuCanvas->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0);
+    // No browser opener on this machine.
+    std::filesystem::remove(dir / "open-page.sh");
+    gc->onPrivacy();
+    EXPECT_TRUE(labelObject->activeSelf());
+    EXPECT_NE(gc->settings->linkAddressLabel->text.find("https://rotorline.test/privacy"), std::string::npos)
+        << gc->settings->linkAddressLabel->text;
+
+    gc->onMenuKey();
+    EXPECT_FALSE(gc->settings->menuCanvas->activeSelf());
+    EXPECT_FALSE(labelObject->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1);
+    gc->onMenuKey();
+    EXPECT_TRUE(gc->settings->menuCanvas->activeSelf());
 }

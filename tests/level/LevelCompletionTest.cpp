@@ -218,7 +218,7 @@ TEST_F(Completion, TheScreenStartsClearedAndItsTimelineBringsTheStarsTitleAndMon
     }
 }
 
-TEST_F(Completion, TheWeaponMeterCountsUpAndAnUnlockShowsTheNameAndEquipButtonAndDelaysContinue) {
+TEST_F(Completion, TheWeaponMeterCountsUpUnderTheWeaponsNameAndAnUnlockShowsTheEquipButtonAndDelaysContinue) {
     struct Case {
         int before;  // weapon slot 1's unlock value before this level
         bool unlocks;
@@ -234,7 +234,7 @@ TEST_F(Completion, TheWeaponMeterCountsUpAndAnUnlockShowsTheNameAndEquipButtonAn
         EXPECT_EQ(w.percents->text, std::to_string(c.before) + "%");
         const int after = w.s.player->returnWeaponCurrentUnlockValue(1);
         EXPECT_EQ(after == 200, c.unlocks);
-        EXPECT_EQ(w.nameLabel->activeSelf(), c.unlocks);
+        EXPECT_TRUE(w.nameLabel->activeSelf());  // the card names its weapon, filling or open
         EXPECT_EQ(w.equip->gameObject()->activeSelf(), c.unlocks);
 
         LevelScene::setTimeScale(0.1f);  // as the result screen runs

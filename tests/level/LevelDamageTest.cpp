@@ -5,6 +5,8 @@
 
 #include "level/LevelTestScene.h"
 #include "platform/services/LogCapture.h"
+#include "platform/ui/Image.h"
+#include "ui/HitMarkerScript.h"
 
 namespace rl::test::levels {
 namespace {
@@ -49,6 +51,56 @@ TEST_F(Damage, ADirectHitOnASoldierIsFlooredAfterItsZoneScaler) {
         red->zone = c.zone;
         s.level->applyDamage(10, {0, 0, 0}, 0, red->gameObject());  // radius 0: no area damage at all
         EXPECT_EQ(red->hits, std::vector<float>{c.dealt}) << c.zone;
+    }
+}
+
+TEST_F(Damage, TheCrosshairMarksAShotThatDamagedALivingTargetAndMarksAKillDifferently) {
+    enum class Mark { None, Hit, Kill };
+    struct Case {
+        const char* what;
+        float damage, radius;
+        bool alive;     // the soldier the shot is aimed at
+        bool intoRock;  // the shot lands on scenery next to the soldier instead
+        Mark mark;
+    };
+    const Case cases[] = {
+        {"a hit the soldier survives", 30, 0, true, false, Mark::Hit},
+        {"a hit that kills", 150, 0, true, false, Mark::Kill},
+        {"a hit on a fallen soldier", 150, 0, false, false, Mark::None},
+        {"scenery with nobody in reach", 150, 0, true, true, Mark::None},
+        {"scenery, but the blast kills the soldier beside it", 150, 3, true, true, Mark::Kill},
+        {"no damage at all", 0, 0, true, false, Mark::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelScene scene;
+        ASSERT_TRUE(scene.load(levelJson("Common", {StageLayout{}}))) << scene.problems;
+        scene.crosshair->setActive(true);
+        auto* marker = scene.crosshair->addComponent<HitMarkerScript>();
+        for (const char* name : {"Hit", "Kill"}) {
+            GameObject* o = scene.scene.createObject(name, &scene.crosshair->transform());
+            o->setActive(false);  // as the scene has them
+            (std::string(name) == "Hit" ? marker->hitImage : marker->killImage) = o->addComponent<Image>();
+        }
+        GameObject* red = scene.scene.createObject("Red");
+        red->setTag("redman");
+        auto* soldier = red->addComponent<StageTestActor>();
+        soldier->alive = c.alive;
+        soldier->diesFromHits = true;
+        scene.level->enemiesArray.emplace_back(soldier);
+        GameObject* rock = scene.scene.createObject("Rock");
+        rock->transform().setPosition({1, 0, 0});
+
+        scene.level->applyDamage(c.damage, {1, 0, 0}, c.radius, c.intoRock ? rock : red);
+        scene.level->confirmShot();
+        EXPECT_EQ(marker->hitImage->gameObject()->activeSelf(), c.mark == Mark::Hit);
+        EXPECT_EQ(marker->killImage->gameObject()->activeSelf(), c.mark == Mark::Kill);
+        // Brief: gone within half a second, even in the result screen's slow motion.
+        LevelScene::setTimeScale(0.1f);
+        scene.frames(30);
+        LevelScene::setTimeScale(1);
+        EXPECT_FALSE(marker->hitImage->gameObject()->activeSelf());
+        EXPECT_FALSE(marker->killImage->gameObject()->activeSelf());
     }
 }
 

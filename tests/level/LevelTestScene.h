@@ -33,6 +33,7 @@ public:
     bool mustDestroy = false;
     bool counted = true;
     bool endsStage = false;
+    bool diesFromHits = false;  // direct and area hits wear `health` down and kill at 0
     int endRuns = 0;
     int deaths = 0;
     float zone = 1;           // the zone scaler it answers
@@ -49,7 +50,12 @@ public:
     bool objectiveEndsStageWhenDestroyed() const override { return endsStage; }
     void activateEndStageRun() override { ++endRuns; }
     float returnZoneScaler(const Vector3&) const override { return zone; }
-    void takeDamage(const Vector3&, float damage) override { hits.push_back(damage); }
+    void takeDamage(const Vector3&, float damage) override {
+        hits.push_back(damage);
+        if (!diesFromHits || !alive) return;
+        health -= damage;
+        if (health <= 0) alive = false;
+    }
     bool takeExplosionDamage(const Vector3&, float damage, float) override {
         hits.push_back(damage);
         if (!alive) return false;

@@ -100,6 +100,7 @@ TEST_F(GameControllerState, FieldsAreRegisteredInDeclarationOrderWithTheirDefaul
                                                "soundOn",
                                                "vibroOff",
                                                "vibroOn",
+                                               "linkAddressLabel",
                                                "levelProgressMenu",
                                                "AirstrikeCanvas",
                                                "AirstrikeFillImage",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -105,6 +106,60 @@ TEST_F(StageObjectives, MustDestroyActorsBlockCompletionAndTheCountdownAndAnEndi
     props[1]->endsStage = false;
     EXPECT_TRUE(st.isStageCompleted());
     EXPECT_EQ(st.stageEndByFullDestroyCount, 3);
+}
+
+TEST_F(StageObjectives, TheTargetsLeftAreExactlyTheKillsTheCompletionCheckStillWaitsFor) {
+    struct Case {
+        const char* what;
+        StageType type;
+        int soldiers, soldiersKilled, props, propsKilled;
+        int mustProp, endingProp;  // index of a prop that must fall / ends the stage, or -1
+        int left;
+    };
+    const Case cases[] = {
+        {"the soldiers are down, the tower stands", StageType::KillEmAll, 4, 4, 1, 0, -1, -1, 1},
+        {"nothing down yet", StageType::KillEmAll, 4, 0, 1, 0, -1, -1, 5},
+        {"13 of 14 is past 92 %", StageType::KillEmAll, 10, 9, 4, 4, -1, -1, 0},
+        {"12 of 14 needs one more", StageType::AllySupport, 10, 8, 4, 4, -1, -1, 1},
+        {"a standing must-destroy prop counts past 92 %", StageType::KillEmAll, 10, 10, 4, 3, 3, -1, 1},
+        {"a standing ending prop: one shot ends it", StageType::KillEmAll, 10, 0, 2, 0, -1, 0, 1},
+        {"an ending prop does not excuse a must-destroy one", StageType::KillEmAll, 10, 0, 3, 0, 1, 0, 2},
+        {"fly-overs end with their path", StageType::FlyOver, 4, 0, 1, 0, -1, -1, -1},
+        {"convoys end when the convoy is safe", StageType::Convoy, 4, 0, 1, 0, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelScene s;
+        ASSERT_TRUE(s.load(levelJson("Common", {StageLayout{}}))) << s.problems;
+        StageController& st = *s.stage(0);
+        st.stageType = c.type;
+        auto reds = addActors(s, st.redManEnemies, c.soldiers, c.soldiersKilled, "Red");
+        auto props = addActors(s, st.destroyableProps, c.props, c.propsKilled, "Prop");
+        if (c.mustProp >= 0) props[static_cast<size_t>(c.mustProp)]->mustDestroy = true;
+        if (c.endingProp >= 0) props[static_cast<size_t>(c.endingProp)]->endsStage = true;
+        st.stageState = StageState::Active;
+        ASSERT_EQ(st.targetsLeft(), c.left);
+        if (c.left <= 0) continue;
+
+        // Falling in the order a good player takes them: must-destroy first, then the ending prop, then the rest.
+        std::vector<StageTestActor*> order;
+        auto add = [&](auto pick) {
+            for (auto* list : {&props, &reds})
+                for (StageTestActor* a : *list)
+                    if (a->alive && pick(*a) && std::find(order.begin(), order.end(), a) == order.end())
+                        order.push_back(a);
+        };
+        add([](const StageTestActor& a) { return a.mustDestroy; });
+        add([](const StageTestActor& a) { return a.endsStage; });
+        add([](const StageTestActor&) { return true; });
+        for (int i = 0; i + 1 < c.left; ++i)
+            order[static_cast<size_t>(i)]->alive = false;
+        EXPECT_EQ(st.targetsLeft(), 1);
+        EXPECT_FALSE(st.isStageCompleted()) << "one before the count reaches 0";
+        order[static_cast<size_t>(c.left - 1)]->alive = false;
+        EXPECT_EQ(st.targetsLeft(), 0);
+        EXPECT_TRUE(st.isStageCompleted()) << "when the count reaches 0";
+    }
 }
 
 TEST_F(StageObjectives, TheKilledRatioIsRaisedToOneThousandth) {

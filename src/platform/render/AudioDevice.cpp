@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/core/Log.h"
 #include "platform/render/AudioMixer.h"
+#include "platform/render/StderrCapture.h"
 
 namespace rl {
 
@@ -12,6 +14,15 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::open(AudioMixer& mixer, std::string& error) {
     if (device_) return true;
+    // The sound stack's probes print to standard error themselves; their lines belong in the debug log.
+    StderrCapture probes;
+    const bool opened = openDevice(mixer, error);
+    for (const std::string& line : probes.release())
+        Log::debug("audio: " + line);
+    return opened;
+}
+
+bool AudioDevice::openDevice(AudioMixer& mixer, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio (") + SDL_GetError() + ")";
         return false;

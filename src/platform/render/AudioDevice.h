@@ -23,6 +23,7 @@ public:
     std::string driverName() const;
 
 private:
+    bool openDevice(AudioMixer& mixer, std::string& error);
     static void callback(void* user, uint8_t* stream, int bytes);
     uint32_t device_ = 0;
     int sampleRate_ = 0;

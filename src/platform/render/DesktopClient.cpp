@@ -1,12 +1,11 @@
 #include "platform/render/DesktopClient.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -21,6 +20,7 @@
 #include "platform/render/SceneAudio.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SdlInputBridge.h"
+#include "platform/render/SdlLog.h"
 #include "platform/render/ServiceOverlayView.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/WorldRenderer.h"
@@ -38,6 +38,7 @@ DesktopClient::~DesktopClient() {
 
 bool DesktopClient::open(const Settings& settings, std::string& error) {
     settings_ = settings;
+    SdlLog::routeToGameLog();
     window_ = std::make_unique<GameWindow>();
     GameWindow::Settings ws;
     ws.width = settings.windowWidth;
@@ -60,7 +61,7 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     if (settings.audio) {
         std::string audioError;
         if (!audio_->open(*mixer_, audioError))
-            Log::warning("audio: " + audioError + "; playing without sound");
+            Log::info("audio: " + audioError + "; playing without sound");
         else
             Log::debug("audio: " + audio_->driverName() + " at " + std::to_string(audio_->sampleRate()) + " Hz");
     }
@@ -99,6 +100,7 @@ bool DesktopClient::displayAvailable() {
         return v && *v;
     };
     if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+    SdlLog::routeToGameLog();
     const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // SDL falls back to drivers that show nothing (offscreen, dummy) when there is no display: those do not count.

@@ -583,6 +583,15 @@ void SpriteLibrary::paintAll(SpriteAtlas& atlas) {
                   return unite(d, circle(q, {0, 0}, 0.07f));
               },
               white}});
+    // Four short strokes on the diagonals, clear of the crosshair's centre: a shot landed.
+    p.paint("hitmarker", 128, 128,
+            {{[](V q) {
+                  float d = segment(q, {0.3f, 0.3f}, {0.8f, 0.8f}, 0.1f);
+                  d = unite(d, segment(q, {-0.3f, 0.3f}, {-0.8f, 0.8f}, 0.1f));
+                  d = unite(d, segment(q, {0.3f, -0.3f}, {0.8f, -0.8f}, 0.1f));
+                  return unite(d, segment(q, {-0.3f, -0.3f}, {-0.8f, -0.8f}, 0.1f));
+              },
+              white}});
     p.paint("check", 128, 128,
             {{[](V q) {
                   return unite(segment(q, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.14f),
