@@ -40,6 +40,7 @@ public:
     static constexpr float minFPXFraction = 0.05f;
     static constexpr float maxFPYFraction = 0.83f;
     static constexpr float minFPYFraction = 0.05f;
+    static constexpr float convoyFriendlyFireScale = 0.1f;  // share of a hit's damage a convoy vehicle takes
 
     Ref<GameControllerScript> gameController;    // set by the act before enableLevel
     Ref<GameObject> copterObject;                // the game controller's copter; set by the act before enableLevel

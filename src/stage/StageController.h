@@ -31,6 +31,7 @@ public:
     static constexpr float backViewTurnSeconds = 2.5f;
     static constexpr float backViewStartMoveSeconds = 3;
     static constexpr float boatStartSeconds = 1;
+    static constexpr float convoyWearPerFrame = 0.1f;  // per frame tick, not per second
 
     StageType stageType = StageType::KillEmAll;
     Ref<LevelController> levelController;  // set when the level is created
@@ -117,6 +118,8 @@ protected:
 
     // Completion checks, full-destroy countdown, ally checks and convoy wear, once per frame tick after travel.
     virtual void updateObjectives();
+    // Some soldier or counted prop of this stage still stands: the convoy is under fire.
+    bool stageEnemiesFighting() const;
 
 private:
     GameControllerScript* gameController() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fx/CameraShake.h"
 #include "game/GameControllerScript.h"
 #include "level/AirstrikeRocketScript.h"
 #include "level/LevelController.h"
@@ -188,11 +189,8 @@ void CopterScript::playRandomMuzzle() {
 
     const float duration = rng.range(0.06f, 0.15f);
     const float amount = rng.range(0.001f, 0.0075f);
-    if (Camera* cam = Camera::main()) {
-        Transform& t = cam->transform();
-        Tweens::kill(TweenId(cam->gameObject()));
-        Tweens::shakePosition(t, duration, amount)->onComplete([&t] { t.setLocalPosition(Vector3::zero()); });
-    }
+    // Real time, and only the shaker's own motion: the camera's other tweens (the launch, the strike) go on.
+    CameraShake::ShakeAndReturn(duration, amount, Vector3::zero());
 
     if (muzzleFxs.empty()) return;
     ParticleSystem* fx = muzzleFxs[static_cast<size_t>(rng.range(0, static_cast<int>(muzzleFxs.size())))].get();
