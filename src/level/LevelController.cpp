@@ -7,6 +7,7 @@
 #include "actors/ConvoyObjectController.h"
 #include "actors/PalmScript.h"
 #include "actors/ShowHealthAndDamage.h"
+#include "actors/ThrownObjectBase.h"
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/AirstrikeRocketScript.h"
@@ -977,6 +978,7 @@ void LevelController::armCopter() {
     currentCopterScript = copter;
     if (!copter) return;
     copter->levelController = this;
+    copter->repairHull();
     if (WeaponController* weapon = copter->currentWeapon.get()) weapon->activateWeapon();
     const int rockets = std::min(copter->airstrikeRocketsCount, static_cast<int>(copter->airstrikeRockets.size()));
     for (int i = 0; i < rockets; ++i)
@@ -999,8 +1001,14 @@ void LevelController::activateSideRocketsWeapon() {
     copter->activateSideRocketsWeapon();
 }
 
-void LevelController::destroyThrownObject(GameObject&) {
-    Log::debug("destroy: built with thrown projectiles");
+void LevelController::destroyThrownObject(GameObject& obj) {
+    // The collider may sit on a child of the rocket's root.
+    for (Transform* t = &obj.transform(); t; t = t->parent()) {
+        if (auto* thrown = t->gameObject()->getComponent<ThrownObjectBase>()) {
+            thrown->destroy();
+            return;
+        }
+    }
 }
 
 }  // namespace rl

@@ -50,12 +50,15 @@ void CopterScript::describe(TypeBuilder<CopterScript>& t) {
         .field("shootFX_R_point", &C::shootFX_R_point)
         .field("muzzleDelay", &C::muzzleDelay)
         .field("decalsGO", &C::decalsGO)
+        .field("hullPoints", &C::hullPoints)
+        .field("currentHullPoints", &C::currentHullPoints)
         .method("activateCopter", &C::activateCopter)
         .method("activateSideRocketsWeapon", &C::activateSideRocketsWeapon)
         .method("playRandomMuzzle", &C::playRandomMuzzle)
         .method("playMainDeathFX", &C::playMainDeathFX)
         .method("playDeatsFXs", &C::playDeatsFXs)
         .method("stopDeathFX", &C::stopDeathFX)
+        .method("repairHull", &C::repairHull)
         .method("setDecal", &C::setDecal)
         .method("setHelmet", &C::setHelmet);
 }
@@ -244,6 +247,14 @@ void CopterScript::update() {
     if (level->levelType == LevelType::Common &&
         (state == StageState::Starting || state == StageState::Active || state == StageState::EndLoop))
         muzzleDelay -= Time::deltaTime();
+}
+
+void CopterScript::takeThrownHit(float damage) {
+    LevelController* level = levelController.get();
+    // Only a running level's copter is hit; a lost or won one has nothing left to lose.
+    if (!level || level->levelState != LevelState::Active) return;
+    currentHullPoints -= damage;
+    if (currentHullPoints <= 0) level->onCopterDestroed();
 }
 
 }  // namespace rl
