@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
 #include "actors/ConvoyObjectController.h"
 #include "actors/PalmScript.h"
 #include "actors/ShowHealthAndDamage.h"
@@ -593,13 +594,23 @@ void LevelController::copterRotateToShootPoint(const Vector3& screenPos) {
     if (CopterScript* copter = currentCopterScript.get()) copter->rotateCopterToShootPoint(screenPos);
 }
 
-bool LevelController::shipWeaponIsReady() {
-    return false;
+CoastGuardShipController* LevelController::ship() const {
+    GameObject* o = coastGuardShipController.get();
+    return o ? o->getComponent<CoastGuardShipController>() : nullptr;
 }
 
-void LevelController::shipShoot(const Vector3&, GameObject*) {}
+bool LevelController::shipWeaponIsReady() {
+    const CoastGuardShipController* s = ship();
+    return s && s->isWeaponReady();
+}
 
-void LevelController::shipRotateGunTo(const Vector3&) {}
+void LevelController::shipShoot(const Vector3& pos, GameObject* target) {
+    if (CoastGuardShipController* s = ship()) s->Shoot(pos, target);
+}
+
+void LevelController::shipRotateGunTo(const Vector3& hitPos) {
+    if (CoastGuardShipController* s = ship()) s->rotateGunTo(hitPos);
+}
 
 // --- damage -------------------------------------------------------------------------------------------------------
 
@@ -985,12 +996,24 @@ void LevelController::armCopter() {
         if (AirstrikeRocketScript* rocket = copter->airstrikeRockets[static_cast<size_t>(i)].get()) rocket->reinit();
 }
 
-void LevelController::armShip(int) {
-    Log::debug("armShip: built with the coast guard ship");
+void LevelController::armShip(int weaponLevel) {
+    CoastGuardShipController* s = ship();
+    if (!s) {
+        Log::error(objectPath(*gameObject()) + ": LevelController.coastGuardShipController: a boat level needs a ship");
+        return;
+    }
+    s->gameController = gameController;
+    s->levelController = this;
+    s->activateWeapon(weaponLevel);
 }
 
 void LevelController::placeStartCameraOnShip() {
-    Log::debug("placeStartCameraOnShip: built with the coast guard ship");
+    const CoastGuardShipController* s = ship();
+    GameControllerScript* gc = gameController.get();
+    Camera* startCam = gc ? gc->startCamera.get() : nullptr;
+    GameObject* mark = s ? s->startCamPosition.get() : nullptr;
+    if (startCam && mark)
+        startCam->transform().setPositionAndRotation(mark->transform().position(), mark->transform().rotation());
 }
 
 void LevelController::activateSideRocketsWeapon() {

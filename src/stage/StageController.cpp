@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
 #include "actors/ConvoyObjectController.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -708,16 +709,26 @@ void StageController::hideHelperCanvas() {
     movePanel(*panel, off, 1)->setEase(Ease::Linear)->setUpdateUnscaled(true);
 }
 
+CoastGuardShipController* StageController::levelShip() const {
+    LevelController* level = levelController.get();
+    return level && level->levelType == LevelType::Boat ? level->ship() : nullptr;
+}
+
 void StageController::shipShowHandsHideBlueMan() {
-    Log::debug("showHandsHideBlueMan: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip()) ship->showHandsHideBlueMan();
 }
 
 void StageController::shipUpdateCamPosition() {
-    Log::debug("updateCamPosition: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip()) ship->updateCamPosition();
 }
 
 void StageController::shipStartMovingIfMoving() {
-    Log::debug("startMoving: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip(); ship && ship->isMovingShip()) ship->startMoving();
+}
+
+bool StageController::shipIsMoving() const {
+    const CoastGuardShipController* ship = levelShip();
+    return ship && ship->isMovingShip();
 }
 
 void StageController::rotateCopterToShootPoint(const Vector3& screenPoint) {

@@ -17,6 +17,7 @@
 
 namespace rl {
 
+class CoastGuardShipController;
 class GameControllerScript;
 class LevelController;
 class Spline;
@@ -108,11 +109,11 @@ public:
     virtual void hideHelperCanvas();
 
 protected:
-    // Calls into the coast guard ship, the copter and convoy vehicles, which arrive with those features.
+    // Calls into the coast guard ship, the copter and convoy vehicles.
     virtual void shipShowHandsHideBlueMan();
     virtual void shipUpdateCamPosition();
-    virtual void shipStartMovingIfMoving();              // only a ship whose boatType is Moving starts
-    virtual bool shipIsMoving() const { return false; }  // a boat level's ship whose boatType is Moving
+    virtual void shipStartMovingIfMoving();  // only a ship whose boatType is Moving starts
+    virtual bool shipIsMoving() const;       // a boat level's ship whose boatType is Moving
     virtual void rotateCopterToShootPoint(const Vector3& screenPoint);
     virtual void activateConvoyObject(GameObject& vehicle);
 
@@ -122,6 +123,7 @@ protected:
     bool stageEnemiesFighting() const;
 
 private:
+    CoastGuardShipController* levelShip() const;  // the ship on a boat level, else null
     GameControllerScript* gameController() const;
     LevelType levelType() const;
     bool splinesReady() const;
