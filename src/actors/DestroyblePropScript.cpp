@@ -5,6 +5,7 @@
 #include "actors/CutBuildingPartScript.h"
 #include "actors/RedManScript.h"
 #include "actors/ShowHealthAndDamage.h"
+#include "actors/ThrowSpotBase.h"
 #include "actors/ZoneSphereController.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -90,6 +91,7 @@ void DestroyblePropScript::describe(TypeBuilder<DestroyblePropScript>& t) {
         .field("shootDelayRandomMin", &DestroyblePropScript::shootDelayRandomMin)
         .field("currentShootDelay", &DestroyblePropScript::currentShootDelay)
         .field("shootRandomSpot", &DestroyblePropScript::shootRandomSpot)
+        .field("throwSpots", &DestroyblePropScript::throwSpots)
         .field("showHealthBar", &DestroyblePropScript::showHealthBar)
         .field("healtBarBaseGo", &DestroyblePropScript::healtBarBaseGo)
         .field("healtBarProgressGO", &DestroyblePropScript::healtBarProgressGO)
@@ -158,9 +160,10 @@ void DestroyblePropScript::update() {
                 }
             } else {
                 currentShootDelay -= dt;
-                // The throw spots launch once thrown projectiles exist; the clock already runs.
-                if (currentShootDelay <= 0)
+                if (currentShootDelay <= 0) {
                     currentShootDelay = Random::global().range(shootDelayRandomMin, shootDelayRandomMax);
+                    throwFromSpots();
+                }
             }
         }
     }
@@ -406,6 +409,20 @@ bool DestroyblePropScript::cannonEquipped() const {
     const PlayerMC* player =
         levelController && levelController->gameController ? levelController->gameController->playerMC.get() : nullptr;
     return player && PlayerMC::returnWeaponTypeForIndex(player->currentWeaponIndex) == WeaponType::Cannon;
+}
+
+void DestroyblePropScript::throwFromSpots() {
+    LevelController* level = levelController.get();
+    if (!level || throwSpots.empty()) return;
+    GameObject* copter = level->copterObject.get();
+    Transform* root = level->transform().parent();
+    if (shootRandomSpot) {
+        const auto i = static_cast<size_t>(Random::global().range(0, static_cast<int>(throwSpots.size())));
+        if (ThrowSpotBase* spot = throwSpots[i].get()) spot->activateThrowableObject(level, root, copter);
+        return;
+    }
+    for (auto& ref : throwSpots)
+        if (ThrowSpotBase* spot = ref.get()) spot->activateThrowableObject(level, root, copter);
 }
 
 }  // namespace rl

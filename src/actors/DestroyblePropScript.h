@@ -22,8 +22,8 @@ class Collider;
 class CutBuildingPartScript;
 class Image;
 class ParticleSystem;
-
 class SplineFollower;
+class ThrowSpotBase;
 class ZoneSphereController;
 
 class DestroyblePropScript : public StageActor {
@@ -76,6 +76,7 @@ public:
     bool isBoss = false;
     Ref<ShowHealthAndDamage> showHealthAndDamage;  // from the same object at creation
     std::vector<Ref<ZoneSphereController>> specialZones;
+    std::vector<Ref<ThrowSpotBase>> throwSpots;  // the boss's launchers
     bool isShootingActivated = false;
     float shootStartDelay = 10;
     float shootDelayRandomMax = 2;
@@ -119,6 +120,7 @@ public:
     ShowHealthAndDamage* damageDisplay() override { return showHealthAndDamage.get(); }
 
 private:
+    void throwFromSpots();
     void setStage(int stage);
     void runLauncherAnimation();
     void updateAttack();

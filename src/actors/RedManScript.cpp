@@ -4,12 +4,14 @@
 
 #include "actors/ActorCalls.h"
 #include "actors/ShowHealthAndDamage.h"
+#include "actors/ThrowSpotBase.h"
 #include "actors/ZoneSphereController.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/core/Engine.h"
 #include "platform/graphics/Animator.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -73,6 +75,7 @@ void RedManScript::describe(TypeBuilder<RedManScript>& t) {
         .field("isManagedShooting", &RedManScript::isManagedShooting)
         .field("shootDelayRandomMax", &RedManScript::shootDelayRandomMax)
         .field("shootDelayRandomMin", &RedManScript::shootDelayRandomMin)
+        .field("throwSpots", &RedManScript::throwSpots)
         .field("managedShootFX", &RedManScript::managedShootFX)
         .field("isShootingActivatedByHelicopterDistance", &RedManScript::isShootingActivatedByHelicopterDistance)
         .field("distanceFromHelicopterToActivateShooting", &RedManScript::distanceFromHelicopterToActivateShooting)
@@ -353,7 +356,13 @@ void RedManScript::delayedManagedThrowObject() {
             if (auto* ps = copy->getComponent<ParticleSystem>()) ps->play();
         }
     }
-    // The throw spots launch their projectiles once thrown projectiles exist; until then the throw is shown only.
+    // A soldier off screen holds his rocket: the gunner must be able to see what he is to shoot down.
+    const Renderer* body = objectiveBody()->getComponentInChildren<Renderer>();
+    if (LevelController* level = levelController.get(); level && body && body->isVisible()) {
+        GameObject* copter = level->copterObject.get();
+        for (auto& spot : throwSpots)
+            if (ThrowSpotBase* s = spot.get()) s->activateThrowableObject(level, level->transform().parent(), copter);
+    }
 }
 
 GameObject* RedManScript::objectiveBody() {

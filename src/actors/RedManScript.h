@@ -21,6 +21,7 @@ class Collider;
 class Image;
 class ParticleSystem;
 class Rigidbody;
+class ThrowSpotBase;
 
 class ZoneSphereController;
 
@@ -56,6 +57,7 @@ public:
     bool isManagedShooting = false;
     float shootDelayRandomMax = 2;
     float shootDelayRandomMin = 3;
+    std::vector<Ref<ThrowSpotBase>> throwSpots;  // launchers of managed shooting
     Ref<ParticleSystem> managedShootFX;
     bool isShootingActivatedByHelicopterDistance = false;
     float distanceFromHelicopterToActivateShooting = 50;  // redrawn at start

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "actors/ThrownObjectBase.h"
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -291,6 +292,9 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
                             stage->stageState == StageState::WaitingToComplete;
     if (!travelling) return false;
 
+    // A rocket on its way hurts the copter: the nearest one on screen comes before anything on the ground.
+    if (findIncomingRocket(level, *camera, screenPoint)) return true;
+
     int bestRank = std::numeric_limits<int>::max();
     float bestDepth = std::numeric_limits<float>::max();
     auto consider = [&](StageActor* actor, bool soldier) {
@@ -313,6 +317,20 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
     for (const Ref<StageActor>& a : stage->redManEnemies)
         consider(a.get(), true);
     return bestRank != std::numeric_limits<int>::max();
+}
+
+bool AutoPlayer::findIncomingRocket(LevelController& level, Camera& camera, Vector2& screenPoint) const {
+    float bestDepth = std::numeric_limits<float>::max();
+    for (GameObject* o : GameObject::findGameObjectsWithTag("thrownObject")) {
+        const ThrownObjectBase* rocket = o->getComponent<ThrownObjectBase>();
+        if (!rocket || rocket->hasExploded()) continue;
+        const Vector3 s = camera.worldToScreenPoint(o->transform().position());
+        if (s.z <= 0 || s.x < level.minFPX || s.x > level.maxFPX || s.y < level.minFPY || s.y > level.maxFPY) continue;
+        if (s.z >= bestDepth) continue;
+        bestDepth = s.z;
+        screenPoint = {s.x, s.y};
+    }
+    return bestDepth != std::numeric_limits<float>::max();
 }
 
 void AutoPlayer::afterFrame() {

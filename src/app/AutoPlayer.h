@@ -94,6 +94,8 @@ private:
     bool airstrikeCharged() const;
     // The screen point of the most urgent visible threat of the running stage; false when there is none.
     bool findTarget(LevelController& level, Vector2& screenPoint) const;
+    // The nearest thrown rocket in flight that the crosshair can reach; false when none.
+    bool findIncomingRocket(LevelController& level, Camera& camera, Vector2& screenPoint) const;
     // 0 for props that end or block the stage (launchers), 1 for soldiers, 2 for other props; -1: not a target.
     static int threatRank(StageActor& actor, bool soldier);
     Camera* aimCamera(LevelController& level) const;

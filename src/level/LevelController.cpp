@@ -4,6 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
+#include "actors/ConvoyObjectController.h"
+#include "actors/PalmScript.h"
+#include "actors/ShowHealthAndDamage.h"
+#include "actors/ThrownObjectBase.h"
+#include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/AirstrikeRocketScript.h"
 #include "level/CarrierScript.h"
@@ -443,18 +449,31 @@ void LevelController::armCopter() {
     currentCopterScript = copter;
     if (!copter) return;
     copter->levelController = this;
+    copter->repairHull();
     if (WeaponController* weapon = copter->currentWeapon.get()) weapon->activateWeapon();
     const int rockets = std::min(copter->airstrikeRocketsCount, static_cast<int>(copter->airstrikeRockets.size()));
     for (int i = 0; i < rockets; ++i)
         if (AirstrikeRocketScript* rocket = copter->airstrikeRockets[static_cast<size_t>(i)].get()) rocket->reinit();
 }
 
-void LevelController::armShip(int) {
-    Log::debug("armShip: built with the coast guard ship");
+void LevelController::armShip(int weaponLevel) {
+    CoastGuardShipController* s = ship();
+    if (!s) {
+        Log::error(objectPath(*gameObject()) + ": LevelController.coastGuardShipController: a boat level needs a ship");
+        return;
+    }
+    s->gameController = gameController;
+    s->levelController = this;
+    s->activateWeapon(weaponLevel);
 }
 
 void LevelController::placeStartCameraOnShip() {
-    Log::debug("placeStartCameraOnShip: built with the coast guard ship");
+    const CoastGuardShipController* s = ship();
+    GameControllerScript* gc = gameController.get();
+    Camera* startCam = gc ? gc->startCamera.get() : nullptr;
+    GameObject* mark = s ? s->startCamPosition.get() : nullptr;
+    if (startCam && mark)
+        startCam->transform().setPositionAndRotation(mark->transform().position(), mark->transform().rotation());
 }
 
 void LevelController::activateSideRocketsWeapon() {
@@ -465,8 +484,14 @@ void LevelController::activateSideRocketsWeapon() {
     copter->activateSideRocketsWeapon();
 }
 
-void LevelController::destroyThrownObject(GameObject&) {
-    Log::debug("destroy: built with thrown projectiles");
+void LevelController::destroyThrownObject(GameObject& obj) {
+    // The collider may sit on a child of the rocket's root.
+    for (Transform* t = &obj.transform(); t; t = t->parent()) {
+        if (auto* thrown = t->gameObject()->getComponent<ThrownObjectBase>()) {
+            thrown->destroy();
+            return;
+        }
+    }
 }
 
 }  // namespace rl

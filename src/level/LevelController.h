@@ -26,6 +26,7 @@ namespace rl {
 
 class Camera;
 class CarrierScript;
+class CoastGuardShipController;
 class CopterScript;
 class GameControllerScript;
 class ProgressPanelScript;
@@ -40,6 +41,7 @@ public:
     static constexpr float minFPXFraction = 0.05f;
     static constexpr float maxFPYFraction = 0.83f;
     static constexpr float minFPYFraction = 0.05f;
+    static constexpr float convoyFriendlyFireScale = 0.1f;  // share of a hit's damage a convoy vehicle takes
 
     Ref<GameControllerScript> gameController;    // set by the act before enableLevel
     Ref<GameObject> copterObject;                // the game controller's copter; set by the act before enableLevel
@@ -76,7 +78,7 @@ public:
     Ref<StageController> currentStageController;
     bool show3Stars = false;
     Ref<CarrierScript> carrierScript;  // template, optional: the deck the level starts on
-    // template, boat levels: the ship's object (its controller arrives with the ship)
+    // template, boat levels: the ship's object, carrying its CoastGuardShipController
     Ref<GameObject> coastGuardShipController;
     std::string KillLabelPrefab;   // template path, copied from the game controller by enableLevel
     std::string blueManKillLabel;  // template path of the label over a killed ally
@@ -118,6 +120,8 @@ public:
     void setLevelState(LevelState newState);
     bool isLevelInteractable() const { return levelState == LevelState::Active; }
 
+    // The ship of a boat level (the controller on coastGuardShipController), or null.
+    CoastGuardShipController* ship() const;
     // The stage at an index, or null when the index is outside the level or the object has no stage.
     StageController* stageAt(int index) const;
     int stageCount() const { return static_cast<int>(stages.size()); }
@@ -180,7 +184,7 @@ public:
 
 protected:
     // The copter's current weapon, the copter and the ship's gun as the fire uses them (tests replace them).
-    // Without a copter or weapon the weapon is never ready; the ship's gun is not built yet (docs/not-built-yet.md).
+    // Without a copter or weapon the weapon is never ready, nor the ship's gun without a ship.
     virtual bool weaponIsReady();
     virtual void weaponShoot(const Vector3& pos, GameObject* target);
     virtual void weaponRotateGunTo(const Vector3& screenPos, const Vector3& hitPos);

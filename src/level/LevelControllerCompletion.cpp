@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -54,8 +55,8 @@ void LevelController::placeEndLevelCamera() {
     if (Camera* cam = mainCamera.get()) cam->gameObject()->setActive(false);
     if (!endCam) return;
     Transform& t = endCam->transform();
-    const Vector3 authoredPos = t.position();
-    const Quaternion authoredRot = t.rotation();
+    Vector3 authoredPos = t.position();
+    Quaternion authoredRot = t.rotation();
     endCam->gameObject()->setActive(true);
     if (levelType == LevelType::Common) {
         if (CopterScript* copter = currentCopterScript.get()) copter->setPropellers(true, 1);
@@ -65,8 +66,16 @@ void LevelController::placeEndLevelCamera() {
         Camera* cam = mainCamera.get();
         if (cam && stage && (stage->stageType == StageType::FlyOver || stage->stageType == StageType::StaticShoot))
             t.setPositionAndRotation(cam->transform().position(), cam->transform().rotation());
+    } else if (CoastGuardShipController* boat = levelType == LevelType::Boat ? ship() : nullptr) {
+        // From the gun's view back to where the level was first seen, the crew back at the gun.
+        if (GameObject* from = boat->shootCamPosition.get())
+            t.setPositionAndRotation(from->transform().position(), from->transform().rotation());
+        if (GameObject* to = boat->startCamPosition.get()) {
+            authoredPos = to->transform().position();
+            authoredRot = to->transform().rotation();
+        }
+        boat->showBlueManHideHands();
     }
-    // The ship's camera marks arrive with the ship; every level returns to the authored pose.
     Tweens::rotateToQuaternion(t, authoredRot, 0.1f)->setEase(Ease::InOutExpo);
     Tweens::moveTo(t, authoredPos, 0.3f)->setEase(Ease::OutCirc);
     endCam->depth = 10;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "actors/ConvoyObjectController.h"
 #include "actors/PalmScript.h"
 #include "actors/ShowHealthAndDamage.h"
 #include "game/GameControllerScript.h"
@@ -65,6 +66,10 @@ void LevelController::applyDamage(float _damage, const Vector3& _pos, float _r, 
             damageActor(*prop, _pos, static_cast<float>(d));
             if (const ShowHealthAndDamage* show = prop->damageDisplay(); show && show->showDamageAnim)
                 showDamageNumber(_pos, d, show->damageScaler);
+        } else if (auto* convoy = parent ? parent->gameObject()->getComponent<ConvoyObjectController>() : nullptr;
+                   convoy && convoy->isDestroyable) {
+            // The gunner's own misses dent a protected vehicle, on the same stretch of road as the enemies' fire.
+            convoy->applyDamage(_damage * convoyFriendlyFireScale);
         }
     }
 

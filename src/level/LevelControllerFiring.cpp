@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -224,12 +225,22 @@ void LevelController::copterRotateToShootPoint(const Vector3& screenPos) {
     if (CopterScript* copter = currentCopterScript.get()) copter->rotateCopterToShootPoint(screenPos);
 }
 
-bool LevelController::shipWeaponIsReady() {
-    return false;
+CoastGuardShipController* LevelController::ship() const {
+    GameObject* o = coastGuardShipController.get();
+    return o ? o->getComponent<CoastGuardShipController>() : nullptr;
 }
 
-void LevelController::shipShoot(const Vector3&, GameObject*) {}
+bool LevelController::shipWeaponIsReady() {
+    const CoastGuardShipController* s = ship();
+    return s && s->isWeaponReady();
+}
 
-void LevelController::shipRotateGunTo(const Vector3&) {}
+void LevelController::shipShoot(const Vector3& pos, GameObject* target) {
+    if (CoastGuardShipController* s = ship()) s->Shoot(pos, target);
+}
+
+void LevelController::shipRotateGunTo(const Vector3& hitPos) {
+    if (CoastGuardShipController* s = ship()) s->rotateGunTo(hitPos);
+}
 
 }  // namespace rl

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "actors/CoastGuardShipController.h"
+#include "actors/ConvoyObjectController.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Screen.h"
@@ -494,8 +496,12 @@ float StageController::redManKilledRatio() const {
 bool StageController::isStageCompleted() {
     if (stageType == StageType::FlyOver) return false;
     if (stageType == StageType::Convoy) {
-        // Vehicles answer isObjectSafe once convoys exist; until then an empty list is the only complete convoy.
-        return convoyObjects.empty();
+        for (const auto& vehicle : convoyObjects) {
+            const GameObject* o = vehicle.get();
+            const ConvoyObjectController* c = o ? o->getComponent<ConvoyObjectController>() : nullptr;
+            if (c && !c->isObjectSafe()) return false;
+        }
+        return true;
     }
     if (shipIsMoving()) return false;
     if (stageState != StageState::Active && stageState != StageState::EndLoop) return false;
@@ -601,7 +607,29 @@ void StageController::updateObjectives() {
             }
         }
     }
-    // Convoy wear arrives with the convoy vehicles.
+
+    if (stageType == StageType::Convoy) {
+        if (stageState == StageState::Finished || stageState == StageState::Airstrike) return;
+        // The wear is the enemies' fire: a road cleared of the stage's enemies wears nobody down.
+        if (!stageEnemiesFighting()) return;
+        for (auto& vehicle : convoyObjects) {
+            GameObject* o = vehicle.get();
+            ConvoyObjectController* c = o ? o->getComponent<ConvoyObjectController>() : nullptr;
+            if (c && c->isDestroyable) c->applyDamage(convoyWearPerFrame);
+        }
+    }
+}
+
+bool StageController::stageEnemiesFighting() const {
+    // A plain StageActor only marks a place; it never fights and never dies.
+    auto fighting = [](const StageActor* a) {
+        return a && &a->typeInfo() != &StageActor::staticType() && a->objectiveAlive();
+    };
+    for (const auto& r : redManEnemies)
+        if (fighting(r.get())) return true;
+    for (const auto& p : destroyableProps)
+        if (fighting(p.get()) && p->objectiveCounted()) return true;
+    return false;
 }
 
 void StageController::onStageShouldEnd() {
@@ -716,16 +744,26 @@ void StageController::hideHelperCanvas() {
     movePanel(*panel, off, 1)->setEase(Ease::Linear)->setUpdateUnscaled(true);
 }
 
+CoastGuardShipController* StageController::levelShip() const {
+    LevelController* level = levelController.get();
+    return level && level->levelType == LevelType::Boat ? level->ship() : nullptr;
+}
+
 void StageController::shipShowHandsHideBlueMan() {
-    Log::debug("showHandsHideBlueMan: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip()) ship->showHandsHideBlueMan();
 }
 
 void StageController::shipUpdateCamPosition() {
-    Log::debug("updateCamPosition: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip()) ship->updateCamPosition();
 }
 
 void StageController::shipStartMovingIfMoving() {
-    Log::debug("startMoving: built with the coast guard ship");
+    if (CoastGuardShipController* ship = levelShip(); ship && ship->isMovingShip()) ship->startMoving();
+}
+
+bool StageController::shipIsMoving() const {
+    const CoastGuardShipController* ship = levelShip();
+    return ship && ship->isMovingShip();
 }
 
 void StageController::rotateCopterToShootPoint(const Vector3& screenPoint) {
@@ -735,8 +773,14 @@ void StageController::rotateCopterToShootPoint(const Vector3& screenPoint) {
         copter->rotateCopterToShootPoint(screenPoint);
 }
 
-void StageController::activateConvoyObject(GameObject&) {
-    Log::debug("activate: built with convoys");
+void StageController::activateConvoyObject(GameObject& vehicle) {
+    auto* convoy = vehicle.getComponent<ConvoyObjectController>();
+    if (!convoy) {
+        Log::error(name() + ": StageController.convoyObjects: " + vehicle.name() + " has no ConvoyObjectController");
+        return;
+    }
+    if (!convoy->levelController) convoy->levelController = levelController;
+    convoy->activate();
 }
 
 }  // namespace rl

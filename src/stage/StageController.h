@@ -17,6 +17,7 @@
 
 namespace rl {
 
+class CoastGuardShipController;
 class GameControllerScript;
 class LevelController;
 class Spline;
@@ -32,6 +33,7 @@ public:
     static constexpr float backViewStartMoveSeconds = 3;
     static constexpr float boatStartSeconds = 1;
     static constexpr float stageClearedProgress = 0.92f;  // share of the targets that ends a running stage
+    static constexpr float convoyWearPerFrame = 0.1f;  // per frame tick, not per second
 
     StageType stageType = StageType::KillEmAll;
     Ref<LevelController> levelController;  // set when the level is created
@@ -111,18 +113,21 @@ public:
     virtual void hideHelperCanvas();
 
 protected:
-    // Calls into the coast guard ship, the copter and convoy vehicles, which arrive with those features.
+    // Calls into the coast guard ship, the copter and convoy vehicles.
     virtual void shipShowHandsHideBlueMan();
     virtual void shipUpdateCamPosition();
-    virtual void shipStartMovingIfMoving();              // only a ship whose boatType is Moving starts
-    virtual bool shipIsMoving() const { return false; }  // a boat level's ship whose boatType is Moving
+    virtual void shipStartMovingIfMoving();  // only a ship whose boatType is Moving starts
+    virtual bool shipIsMoving() const;       // a boat level's ship whose boatType is Moving
     virtual void rotateCopterToShootPoint(const Vector3& screenPoint);
     virtual void activateConvoyObject(GameObject& vehicle);
 
     // Completion checks, full-destroy countdown, ally checks and convoy wear, once per frame tick after travel.
     virtual void updateObjectives();
+    // Some soldier or counted prop of this stage still stands: the convoy is under fire.
+    bool stageEnemiesFighting() const;
 
 private:
+    CoastGuardShipController* levelShip() const;  // the ship on a boat level, else null
     GameControllerScript* gameController() const;
     LevelType levelType() const;
     bool splinesReady() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fx/CameraShake.h"
 #include "game/GameControllerScript.h"
 #include "level/AirstrikeRocketScript.h"
 #include "level/LevelController.h"
@@ -49,12 +50,15 @@ void CopterScript::describe(TypeBuilder<CopterScript>& t) {
         .field("shootFX_R_point", &C::shootFX_R_point)
         .field("muzzleDelay", &C::muzzleDelay)
         .field("decalsGO", &C::decalsGO)
+        .field("hullPoints", &C::hullPoints)
+        .field("currentHullPoints", &C::currentHullPoints)
         .method("activateCopter", &C::activateCopter)
         .method("activateSideRocketsWeapon", &C::activateSideRocketsWeapon)
         .method("playRandomMuzzle", &C::playRandomMuzzle)
         .method("playMainDeathFX", &C::playMainDeathFX)
         .method("playDeatsFXs", &C::playDeatsFXs)
         .method("stopDeathFX", &C::stopDeathFX)
+        .method("repairHull", &C::repairHull)
         .method("setDecal", &C::setDecal)
         .method("setHelmet", &C::setHelmet);
 }
@@ -188,11 +192,8 @@ void CopterScript::playRandomMuzzle() {
 
     const float duration = rng.range(0.06f, 0.15f);
     const float amount = rng.range(0.001f, 0.0075f);
-    if (Camera* cam = Camera::main()) {
-        Transform& t = cam->transform();
-        Tweens::kill(TweenId(cam->gameObject()));
-        Tweens::shakePosition(t, duration, amount)->onComplete([&t] { t.setLocalPosition(Vector3::zero()); });
-    }
+    // Real time, and only the shaker's own motion: the camera's other tweens (the launch, the strike) go on.
+    CameraShake::ShakeAndReturn(duration, amount, Vector3::zero());
 
     if (muzzleFxs.empty()) return;
     ParticleSystem* fx = muzzleFxs[static_cast<size_t>(rng.range(0, static_cast<int>(muzzleFxs.size())))].get();
@@ -246,6 +247,14 @@ void CopterScript::update() {
     if (level->levelType == LevelType::Common &&
         (state == StageState::Starting || state == StageState::Active || state == StageState::EndLoop))
         muzzleDelay -= Time::deltaTime();
+}
+
+void CopterScript::takeThrownHit(float damage) {
+    LevelController* level = levelController.get();
+    // Only a running level's copter is hit; a lost or won one has nothing left to lose.
+    if (!level || level->levelState != LevelState::Active) return;
+    currentHullPoints -= damage;
+    if (currentHullPoints <= 0) level->onCopterDestroed();
 }
 
 }  // namespace rl

@@ -47,6 +47,8 @@ public:
     Ref<GameObject> shootFX_R_point;
     float muzzleDelay = 2;
     Ref<GameObject> decalsGO;
+    float hullPoints = 100;         // what thrown rockets that reach the copter wear down, per level
+    float currentHullPoints = 100;  // full again whenever a level arms the copter
 
     void start() override;
     void update() override;
@@ -67,6 +69,9 @@ public:
     void playMainDeathFX();
     void playDeatsFXs();
     void stopDeathFX();
+    // A thrown rocket burst at the copter: the hull loses `damage`; an empty hull destroys the copter.
+    void takeThrownHit(float damage);
+    void repairHull() { currentHullPoints = hullPoints; }
 };
 
 }  // namespace rl
