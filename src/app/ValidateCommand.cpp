@@ -1,7 +1,10 @@
 #include "app/ValidateCommand.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "app/GameContentChecks.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -14,7 +17,10 @@ int ValidateCommand::run(const CommandLine& options) {
     Log::setMinimumLevel(LogLevel::Warning);
     TemplateLoader loader;
     auto report = ContentValidator(loader).run();
-    for (const auto& problem : report.problems) std::printf("%s\n", problem.c_str());
+    for (std::string& problem : GameContentChecks(Resources::shared(), loader).run())
+        report.problems.push_back(std::move(problem));
+    for (const auto& problem : report.problems)
+        std::printf("%s\n", problem.c_str());
     std::fprintf(stderr, "validate: %zu files, %zu templates, %zu problems\n", report.filesChecked,
                  report.templatesChecked, report.problems.size());
     return report.ok() ? 0 : 1;

@@ -73,7 +73,9 @@ inline std::string levelJson(const std::string& name, const std::string& type, b
     json += R"(}], "children": [{"name": "Stages", "children": [)" + stageList + "]}";
     if (type == "Boat")
         json +=
-            R"(, {"name": "Ship", "transform": {"position": [0, 0, 30]}, "children": [{"name": "shootCamPosition", )"
+            R"(, {"name": "Ship", "transform": {"position": [0, 0, 30]}, )"
+            R"("components": [{"type": "CoastGuardShipController", "shootCamPosition": "@Ship/shootCamPosition"}], )"
+            R"("children": [{"name": "shootCamPosition", )"
             R"("transform": {"position": [0, 5, -4], "euler": [15, 180, 0]}}]})";
     return json + "]}";
 }
