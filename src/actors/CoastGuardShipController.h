@@ -60,8 +60,8 @@ public:
     Ref<GameObject> shootCamPosition;  // camera point while playing
     Ref<SplineFollower> splineController;
     int cannonLevel = -1;
-    // The idle sway authored on the ship until it sails: degrees of roll and seconds per swing.
-    float idleRollDegrees = 2;
+    // The idle sway authored on the ship until it sails: degrees of roll (0: none) and seconds per swing.
+    float idleRollDegrees = 0;
     float idleRollSeconds = 2.2f;
 
     void awake() override;

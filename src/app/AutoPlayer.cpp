@@ -26,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiEventSystem.h"
 #include "player/PlayerMC.h"
+#include "services/AdvManager.h"
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "ui/AirstrikePanel.h"
@@ -79,7 +80,7 @@ void AutoPlayer::refreshButtons() {
         if (!b) continue;
         int rank = std::numeric_limits<int>::max();
         for (const auto& call : b->onClick.persistentCalls) {
-            if (call.method == airstrikeMethod) rank = -1;
+            if (call.method == airstrikeMethod || call.method == bonusMethod) rank = -1;
             for (int i = 0; i < static_cast<int>(std::size(continueMethods)); ++i)
                 if (call.method == continueMethods[i] && i < rank) rank = i;
         }
@@ -201,6 +202,17 @@ void AutoPlayer::beforeFrame() {
     }
     if (hold) return;
     Button* b = continueButton();
+    // On the main menu a person looks around before starting: a bonus mission on offer is taken when a video
+    // can pay for it.
+    if (b && calls(*b, "onStartButton")) {
+        if (Button* bonus = bonusOffer()) {
+            menuFrames_ = 0;
+            tap(*bonus);
+            return;
+        }
+        if (++menuFrames_ < menuLookFrames) return;
+    }
+    menuFrames_ = 0;
     if (!b) {
         // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.
         if (framesSinceRefresh_ >= kRefreshFrames) refreshButtons();
@@ -246,6 +258,15 @@ void AutoPlayer::playLevel(LevelController& level) {
     aimPosition_.x = std::clamp(aimPosition_.x + (target.x - cross.x), 0.0f, w - 1);
     aimPosition_.y = std::clamp(aimPosition_.y + (target.y - cross.y), 0.0f, h - 1);
     Input::state().touchMove(aimFinger, aimPosition_);
+}
+
+Button* AutoPlayer::bonusOffer() const {
+    const AdvManager* ads = controller_->advManager.get();
+    if (!ads || !ads->isRewardedVideoAvailable()) return nullptr;
+    Button* b = activeButtonCalling(bonusMethod);
+    Vector2 p;
+    if (!b || !UiEventSystem::current() || !UiEventSystem::current()->clickPointOf(*b->gameObject(), p)) return nullptr;
+    return b;
 }
 
 bool AutoPlayer::airstrikeCharged() const {

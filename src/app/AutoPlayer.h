@@ -47,6 +47,8 @@ public:
                                                       "onFailedReplayButton", "onTransitionOnReplayLevel",
                                                       "onStartButton"};
     static constexpr const char* airstrikeMethod = "onAirStrike";
+    static constexpr const char* bonusMethod = "onBonusMissionButton";
+    static constexpr int menuLookFrames = 120;    // the main menu is looked at this long before start is tapped
     static constexpr int tapCooldownFrames = 30;  // a screen needs a moment to react before the next tap
     static constexpr int liftAfterFrames = 20;    // frames with nothing to shoot at before the finger lifts
     static constexpr int aimFinger = 1;
@@ -92,6 +94,8 @@ private:
     void liftAim();
     void playLevel(LevelController& level);
     bool airstrikeCharged() const;
+    // The bonus-mission button when it is shown and a video is ready to pay for it, else null.
+    Button* bonusOffer() const;
     // The screen point of the most urgent visible threat of the running stage; false when there is none.
     bool findTarget(LevelController& level, Vector2& screenPoint) const;
     // The nearest thrown rocket in flight that the crosshair can reach; false when none.
@@ -124,6 +128,7 @@ private:
     bool aimDown_ = false;
     Vector2 aimPosition_;
     int framesWithoutTarget_ = 0;
+    int menuFrames_ = 0;  // frames the main menu's start button has been waiting
     Situation situation_ = Situation::Idle;
     std::string lastTapped_;
 

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/GameContentChecks.h"
 #include "game/CampaignContentCheck.h"
 #include "platform/content/ContentValidator.h"
 #include "platform/content/Resources.h"
@@ -61,6 +63,9 @@ int ValidateCommand::run(const CommandLine& options) {
     for (std::string& line : CampaignContentCheck(loader).run())
         if (std::find(report.problems.begin(), report.problems.end(), line) == report.problems.end())
             report.problems.push_back(std::move(line));
+    // What each kind of level and stage needs: convoy vehicles, a ship, side rockets, loadable bonus levels.
+    for (std::string& problem : GameContentChecks(Resources::shared(), loader).run())
+        report.problems.push_back(std::move(problem));
     size_t catalogues = 0;
     for (std::string& p : checkCatalogues(catalogues))
         report.problems.push_back(std::move(p));

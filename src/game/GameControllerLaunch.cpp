@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "actors/CoastGuardShipController.h"
 #include "game/ActControllerScript.h"
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
@@ -73,12 +74,13 @@ void GameControllerScript::onStartButton() {
     Transform& camT = cam->transform();
 
     if (type == LevelType::Boat) {
-        GameObject* ship = level ? level->coastGuardShipController.get() : nullptr;
-        Transform* marker = ship ? ship->transform().find("shootCamPosition") : nullptr;
+        const CoastGuardShipController* ship = level ? level->ship() : nullptr;
+        GameObject* mark = ship ? ship->shootCamPosition.get() : nullptr;
+        Transform* marker = mark ? &mark->transform() : nullptr;
         if (!marker) {
             Log::error(
-                "GameControllerScript: the boat level has no coastGuardShipController with a "
-                "shootCamPosition child; the camera stays where it is");
+                "GameControllerScript: the boat level has no ship with a shootCamPosition; the camera stays where "
+                "it is");
             marker = &camT;
         }
         Sequence* flight = Tweens::sequence();

@@ -143,6 +143,9 @@ void CopterScript::activateSideRocketsWeapon() {
     Log::debug("activateSideRocketsWeapon start");
     currentWeapon = sideRocketsWeapon;
     if (WeaponController* weapon = currentWeapon.get()) {
+        // Arming a slot weapon hides the weapon it replaces, the pods too after a back-view level; a hidden
+        // weapon never counts down its fire interval.
+        weapon->gameObject()->setActive(true);
         weapon->applyWeaponPowerUps(-1, gameController.get());
         weapon->activate(this, -1);
         weapon->activateWeapon();

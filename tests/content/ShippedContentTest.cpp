@@ -326,7 +326,7 @@ TEST_F(MainScene, TheTemplatesTheSceneNamesLoadWithTheComponentsTheirUsersNeed) 
     }
 }
 
-TEST_F(MainScene, EveryActListsLevelsThatLoadAsCommonLevels) {
+TEST_F(MainScene, EveryActListsLevelsThatLoadAsCopterLevels) {
     ASSERT_EQ(game->acts.size(), static_cast<size_t>(GameControllerScript::actCount));
     ActControllerScript* tutorial = game->tutorialAct->getComponent<ActControllerScript>();
     ASSERT_NE(tutorial, nullptr);
@@ -351,7 +351,8 @@ TEST_F(MainScene, EveryActListsLevelsThatLoadAsCommonLevels) {
         ASSERT_TRUE(r.ok()) << joined(r.messages());
         LevelController* level = r.root->getComponent<LevelController>();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->levelType, LevelType::Common);
+        // The campaign flies the copter; boat levels are the bonus levels.
+        EXPECT_NE(level->levelType, LevelType::Boat);
     }
 }
 
@@ -373,12 +374,14 @@ void checkLevel(GameObject& root, LevelController& level) {
             // Only the spline object's position is applied, so it carries no rotation or scale of its own.
             EXPECT_EQ(s->transform().localScale(), Vector3::one());
         }
-        // The end loop goes back to the control point before the last segment; the path returns there so the rig
-        // circles without a jump.
+        // The end loop of a common stage goes back to the control point before the last segment; the path
+        // returns there so the rig circles without a jump. Back-view stages end or start over instead.
         const Spline& flow = *stage->flowSpline;
         const auto& points = flow.controlPoints();
         ASSERT_GE(flow.segmentCount(), 2);
-        EXPECT_EQ(points.back().position, points[static_cast<size_t>(flow.segmentCount() - 2)].position);
+        if (level.levelType == LevelType::Common) {
+            EXPECT_EQ(points.back().position, points[static_cast<size_t>(flow.segmentCount() - 2)].position);
+        }
         if (stage->stageType == StageType::Convoy) {
             EXPECT_FALSE(stage->convoyObjects.empty());
         }
@@ -426,10 +429,14 @@ void checkLevel(GameObject& root, LevelController& level) {
         EXPECT_NE(body->getComponent<Collider>(), nullptr);
     }
 
-    // The start pad with the menu, weapon-change and shop camera markers; the end-of-level camera and target.
-    ASSERT_TRUE(level.carrierScript);
-    const CarrierScript& pad = *level.carrierScript;
-    EXPECT_TRUE(pad.copterPosition && pad.CameraPosition && pad.CameraWeaponChangePosition && pad.CameraShopPosition);
+    // A common level starts on a pad with the menu, weapon-change and shop camera markers; every level has the
+    // end-of-level camera and target.
+    if (level.levelType == LevelType::Common) {
+        ASSERT_TRUE(level.carrierScript);
+        const CarrierScript& pad = *level.carrierScript;
+        EXPECT_TRUE(pad.copterPosition && pad.CameraPosition && pad.CameraWeaponChangePosition &&
+                    pad.CameraShopPosition);
+    }
     ASSERT_TRUE(level.endLevelCamera);
     EXPECT_FALSE(level.endLevelCamera->gameObject()->activeSelf());  // the level hides it when created
     EXPECT_TRUE(level.endLevelShootObject);

@@ -49,7 +49,7 @@ TEST(StallingContent, EachThingThatWouldStallARunIsNamedInOneLine) {
          "GameControllerScript.tutorialAct: ActControllerScript.levelPaths[0]: no level file"},
         {"an act without levels",
          [](const fs::path& r) {
-             edit(r, "scenes/main", R"("levelPaths": \["levels/act1/level0", "levels/act1/level1"\])",
+             edit(r, "scenes/main", R"("levelPaths": \["levels/act1/level0"[^\]]*\])",
                   R"("levelPaths": [])");
          },
          "GameControllerScript.acts[1]: the act has no levels"},
@@ -60,7 +60,8 @@ TEST(StallingContent, EachThingThatWouldStallARunIsNamedInOneLine) {
          "GameControllerScript.acts: 3 acts set, expected 4"},
         {"a missing bonus level",
          [](const fs::path& r) {
-             edit(r, "scenes/main", R"("bonusLevelPaths": \[\])", R"("bonusLevelPaths": ["levels/bonus/nowhere"])");
+             edit(r, "scenes/main", R"("bonusLevelPaths": \[[^\]]*\])",
+                  R"("bonusLevelPaths": ["levels/bonus/nowhere"])");
          },
          "GameControllerScript.bonusLevelPaths[0]: no level file \"levels/bonus/nowhere\""},
         {"a stage that never moves",
