@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary for end-to-end tests and captures what it printed.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -29,7 +30,8 @@ inline ProcessResult runGame(const std::string& arguments, const std::string& en
 }
 
 inline std::string freshDir(const std::string& name) {
-    std::string dir = testing::TempDir() + "rotorline-e2e-" + name;
+    // The process id keeps runs of the suite that share a temp dir (several build trees) out of each other's way.
+    std::string dir = testing::TempDir() + "rotorline-e2e-" + name + "-" + std::to_string(getpid());
     std::string cmd = "rm -rf '" + dir + "'";
     if (std::system(cmd.c_str()) != 0) return dir;
     return dir;
