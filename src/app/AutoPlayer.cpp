@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -33,6 +34,7 @@ namespace rl {
 
 namespace {
 constexpr int kRefreshFrames = 120;
+constexpr int kRelookFrames = 6;  // while nothing is tappable: panels slide in and fade up without a flag changing
 
 bool calls(const Button& button, const char* method) {
     for (const auto& call : button.onClick.persistentCalls)
@@ -58,12 +60,18 @@ bool isPlacement(StageActor& actor) {
 AutoPlayer::AutoPlayer(Engine& engine, LineSink sink) : engine_(engine), sink_(std::move(sink)) {
     for (GameObject* o : engine_.scene().allObjects())
         if (auto* c = o->getComponent<GameControllerScript>()) controller_ = c;
-    assert(controller_ && "AutoPlayer needs the started main scene");
+    // Without a game controller (content without a main scene) there is nothing to play: every frame is idle.
+    if (!controller_) Log::error("autoplay: no GameControllerScript in the scene; the built-in player stays idle");
+    if (controller_) {
+        spender_.emplace(*controller_);
+        if (controller_->playerMC) lastMoney_ = controller_->playerMC->money;
+    }
     refreshButtons();
 }
 
 void AutoPlayer::refreshButtons() {
     framesSinceRefresh_ = 0;
+    looked_ = false;
     buttons_.clear();
     for (GameObject* o : engine_.scene().allObjects()) {
         auto* b = o->getComponent<Button>();
@@ -78,7 +86,33 @@ void AutoPlayer::refreshButtons() {
     }
 }
 
-Button* AutoPlayer::continueButton() const {
+bool AutoPlayer::screenChanged() {
+    bool changed = !looked_ || controller_->gameState != lookedState_;
+    for (ButtonEntry& e : buttons_) {
+        Button* b = e.button.get();
+        const bool shown = b && b->interactable && b->gameObject()->activeInHierarchy();
+        changed = changed || shown != e.shown;
+        e.shown = shown;
+    }
+    lookedState_ = controller_->gameState;
+    return changed;
+}
+
+Button* AutoPlayer::continueButton() {
+    ++framesSinceLook_;
+    const bool changed = screenChanged();
+    Button* chosen = chosen_.get();
+    if (changed || (!chosen && (choseOne_ || framesSinceLook_ >= kRelookFrames))) {
+        chosen = findContinueButton();
+        chosen_ = chosen;
+        choseOne_ = chosen != nullptr;
+        looked_ = true;
+        framesSinceLook_ = 0;
+    }
+    return chosen;
+}
+
+Button* AutoPlayer::findContinueButton() const {
     Button* best = nullptr;
     int bestRank = std::numeric_limits<int>::max();
     Vector2 p;
@@ -127,6 +161,7 @@ void AutoPlayer::liftAim() {
 
 void AutoPlayer::beforeFrame() {
     situation_ = Situation::Idle;
+    if (!controller_) return;
     if (tapCooldown_ > 0) --tapCooldown_;
     ++framesSinceRefresh_;
 
@@ -157,6 +192,13 @@ void AutoPlayer::beforeFrame() {
     }
     liftAim();
     if (tapCooldown_ > 0) return;
+    // Between levels the money is spent before the next start.
+    bool hold = false;
+    if (Button* spend = spender_->nextTap(hold)) {
+        tap(*spend);
+        return;
+    }
+    if (hold) return;
     Button* b = continueButton();
     if (!b) {
         // Panels appear and disappear (the unlock panels are made when shown), so look again now and then.
@@ -165,7 +207,8 @@ void AutoPlayer::beforeFrame() {
     }
     // Leaving the result screen pays the money shown on it: that is the level's amount.
     if (calls(*b, "onMoneyContinueButton")) reportPendingWin();
-    tap(*b);
+    // Covered or moved since the last look: look again on the next frame.
+    if (!tap(*b)) looked_ = false;
 }
 
 void AutoPlayer::playLevel(LevelController& level) {
@@ -273,7 +316,12 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
 }
 
 void AutoPlayer::afterFrame() {
+    if (!controller_) return;
     trackLevel();
+    if (const PlayerMC* record = controller_->playerMC.get()) {
+        if (record->money < lastMoney_) moneySpent_ += lastMoney_ - record->money;
+        lastMoney_ = record->money;
+    }
 }
 
 void AutoPlayer::trackLevel() {
@@ -343,10 +391,10 @@ void AutoPlayer::report(const LevelResult& result) {
 }
 
 void AutoPlayer::finish() {
-    reportPendingWin();
+    if (controller_) reportPendingWin();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, %.1f s", levelsWon(), levelsLost(),
-                  moneyEarned(), Time::unscaledTimeAsDouble());
+    std::snprintf(buf, sizeof buf, "autoplay: %d levels won, %d lost, money %d, spent %d, %.1f s", levelsWon(),
+                  levelsLost(), moneyEarned(), moneySpent(), Time::unscaledTimeAsDouble());
     if (sink_) {
         sink_(buf);
     } else {

@@ -4,9 +4,11 @@
 // answers only with touches fed into Input::state() and taps where buttons are drawn. It is no component: the
 // runner ticks it once per frame, beforeFrame() before engine.frame() so its touches reach that frame.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoSpender.h"
 #include "app/ReviewPromptAnswerer.h"
 #include "game/GameEnums.h"
 #include "platform/core/Ref.h"
@@ -68,6 +70,8 @@ public:
     int ratingsAnswered() const { return review_.answered(); }
     int levelsLost() const;
     int moneyEarned() const;
+    // Money the player has spent in the menus, as its money counter went down.
+    int moneySpent() const { return moneySpent_; }
     Situation situation() const { return situation_; }
     // The screen point the player would aim at now: the most urgent threat it sees in the running stage.
     bool aimPoint(Vector2& out) const;
@@ -78,7 +82,11 @@ public:
 
 private:
     void refreshButtons();
-    Button* continueButton() const;
+    // The button to tap on the screen shown now; the UI is ray-cast only when the screen changed (or, while
+    // nothing is tappable, every few frames, since panels slide in without changing any flag).
+    Button* continueButton();
+    bool screenChanged();
+    Button* findContinueButton() const;
     Button* activeButtonCalling(const char* method) const;
     bool tap(Button& button);
     void liftAim();
@@ -100,10 +108,16 @@ private:
     GameControllerScript* controller_ = nullptr;
     struct ButtonEntry {
         Ref<Button> button;
-        int rank;  // index into continueMethods, or -1 for the airstrike button
+        int rank;            // index into continueMethods, or -1 for the airstrike button
+        bool shown = false;  // alive, active and interactable when the screen was last looked at
     };
     std::vector<ButtonEntry> buttons_;  // the scene's buttons the player knows, gathered at start and on demand
     int framesSinceRefresh_ = 0;
+    Ref<Button> chosen_;     // the answer of the last look at the screen
+    bool looked_ = false;    // chosen_ holds a look at the current buttons
+    bool choseOne_ = false;  // that look found a button (chosen_ reads null once it is destroyed)
+    int framesSinceLook_ = 0;
+    GameState lookedState_ = GameState::Loading;
     int tapCooldown_ = 0;
     bool aimDown_ = false;
     Vector2 aimPosition_;
@@ -119,6 +133,11 @@ private:
     bool outcomeKnown_ = false;
     bool winPending_ = false;
     std::vector<LevelResult> results_;
+
+    // Spending between levels.
+    std::optional<AutoSpender> spender_;
+    int lastMoney_ = 0;
+    int moneySpent_ = 0;
     ReviewPromptAnswerer review_;
 };
 

@@ -1,17 +1,24 @@
 #include "app/CommandLine.h"
 
-#include "game/GameSession.h"
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+
+#include "game/GameSession.h"
 
 namespace rl {
 namespace {
 
 bool parseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
-    if (x == std::string::npos) return false;
+    if (x == std::string::npos || text.find_first_not_of("0123456789x") != std::string::npos) return false;
     try {
         size_t used = 0;
         int pw = std::stoi(text.substr(0, x), &used);
@@ -26,18 +33,28 @@ bool parseSize(const std::string& text, int& w, int& h) {
     }
 }
 
+// Digits with at most a leading '-' (and, for seconds, a decimal point or exponent): no spaces, signs or words
+// the C library would quietly accept (" -1" read as an unsigned number wraps round).
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.'))
+        return false;
+    const char* allowed = std::is_floating_point_v<T> ? "0123456789.-+eE" : "0123456789-";
+    if (text.find_first_not_of(allowed) != std::string::npos) return false;  // no hex, nan or inf
     try {
         size_t used = 0;
-        if constexpr (std::is_floating_point_v<T>) out = static_cast<T>(std::stod(text, &used));
-        else if constexpr (std::is_unsigned_v<T>) {
-            if (!text.empty() && text[0] == '-') return false;
+        if constexpr (std::is_floating_point_v<T>) {
+            out = static_cast<T>(std::stod(text, &used));
+            if (!std::isfinite(out)) return false;
+        } else if constexpr (std::is_unsigned_v<T>) {
+            if (text[0] == '-') return false;
             out = static_cast<T>(std::stoull(text, &used));
-        } else out = static_cast<T>(std::stol(text, &used));
+        } else {
+            out = static_cast<T>(std::stol(text, &used));
+        }
         return used == text.size();
     } catch (...) {
-        return false;
+        return false;  // out of range included
     }
 }
 
@@ -47,6 +64,12 @@ std::string CommandLine::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rotorline";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/rotorline";
     return "./rotorline-data";
+}
+
+std::string CommandLine::defaultCacheDir() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/rotorline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/rotorline";
+    return {};
 }
 
 std::string CommandLine::usage() {
@@ -83,6 +106,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--content" || a == "--data-dir") {
             auto v = value(a);
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a directory, got an empty text";
+                return std::nullopt;
+            }
             (a == "--content" ? cl.contentDir : cl.dataDir) = *v;
             playOnly = false;
         } else if (a == "--verbose") {
@@ -101,16 +128,20 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--seconds") {
             auto v = value(a);
             double s;
-            if (!v || !parseNumber(*v, s) || s < 0) {
-                if (error.empty()) error = "--seconds needs a number of seconds, got \"" + (v ? *v : "") + "\"";
+            if (!v || !parseNumber(*v, s) || s < 0 || s > maxSeconds) {
+                if (error.empty())
+                    error = "--seconds needs a number of seconds from 0 to " + std::to_string(int(maxSeconds)) +
+                            ", got \"" + (v ? *v : "") + "\"";
                 return std::nullopt;
             }
             cl.seconds = s;
         } else if (a == "--frames") {
             auto v = value(a);
             long n;
-            if (!v || !parseNumber(*v, n) || n < 0) {
-                if (error.empty()) error = "--frames needs a whole number, got \"" + (v ? *v : "") + "\"";
+            if (!v || !parseNumber(*v, n) || n < 0 || n > maxFrames) {
+                if (error.empty())
+                    error = "--frames needs a whole number from 0 to " + std::to_string(maxFrames) + ", got \"" +
+                            (v ? *v : "") + "\"";
                 return std::nullopt;
             }
             cl.frames = n;
@@ -142,6 +173,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--screenshot") {
             auto v = value(a);
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name, got an empty text";
+                return std::nullopt;
+            }
             cl.screenshot = *v;
         } else {
             error = "unknown option \"" + a + "\" (see rotorline --help)";
@@ -157,6 +192,38 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         return std::nullopt;
     }
     return cl;
+}
+
+bool CommandLine::checkPaths(std::string& error) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!contentDir.empty() && !fs::is_directory(contentDir, ec)) {
+        error = "--content \"" + contentDir + "\" is not a directory";
+        return false;
+    }
+    if (!dataDir.empty() && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec) && command == RunCommand::Prefs) {
+        error = "--data-dir \"" + dataDir + "\" is not a directory";
+        return false;
+    }
+    if (!screenshot.empty()) {
+        // Found out now, not after the whole run.
+        const fs::path file(screenshot);
+        fs::path dir = file.parent_path();
+        if (dir.empty()) dir = ".";
+        if (fs::is_directory(file, ec)) {
+            error = "--screenshot \"" + screenshot + "\" is a directory";
+            return false;
+        }
+        if (!fs::is_directory(dir, ec)) {
+            error = "--screenshot \"" + screenshot + "\": no directory \"" + dir.string() + "\"";
+            return false;
+        }
+        if (::access(dir.c_str(), W_OK) != 0 || (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)) {
+            error = "--screenshot \"" + screenshot + "\" cannot be written: " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 GameSessionOptions sessionOptions(const CommandLine& options) {

@@ -29,10 +29,19 @@ struct CommandLine {
     bool profile = false;    // time and count the allocations of every logic frame; always headless
     int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
 
+    // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
+    static constexpr double maxSeconds = 1e6;
+    static constexpr long maxFrames = 60'000'000;
+
     // On a mistake: nothing, and error holds a one-line reason.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    // The paths given exist where they must (content dir, the screenshot's directory) and can be written; false
+    // with a one-line reason. Checked before the run starts.
+    bool checkPaths(std::string& error) const;
     static std::string usage();
     static std::string defaultDataDir();
+    // $XDG_CACHE_HOME/rotorline, else ~/.cache/rotorline; empty when neither is known.
+    static std::string defaultCacheDir();
 };
 
 // The session a play command sets up.

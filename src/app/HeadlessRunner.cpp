@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationCounter.h"
 #include "app/AutoPlayer.h"
 #include "game/GameControllerScript.h"
 #include "game/GameSession.h"
 #include "level/LevelController.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -31,20 +31,22 @@ constexpr double kLevelRunCapSeconds = 1800.0;
 constexpr long kReservedSamples = 1L << 20;
 constexpr const char* kNoLevel = "(no level)";
 
-// Logic time and heap allocations of each Engine::frame, grouped by the level current after the frame.
+// Logic time and heap allocations of each Engine::frame, grouped by the level current after the frame. A frame
+// that brings a new level in (or the first frame, which builds the main scene) is a load frame: it is reported on
+// its own and left out of the steady figures.
 class FrameProfile {
 public:
     explicit FrameProfile(long frames) {
         samples_.reserve(static_cast<size_t>(std::clamp(frames, 0L, kReservedSamples)));
     }
 
-    void add(const std::string& level, double micros, uint64_t allocations) {
+    void add(const std::string& level, bool load, double micros, uint64_t allocations) {
         if (levels_.empty() || levels_[last_] != level) {
             auto it = std::find(levels_.begin(), levels_.end(), level);
             last_ = static_cast<size_t>(it - levels_.begin());
             if (it == levels_.end()) levels_.push_back(level);
         }
-        samples_.push_back({static_cast<uint32_t>(last_), micros, allocations});
+        samples_.push_back({static_cast<uint32_t>(last_), load, micros, allocations});
     }
 
     // One line per level in the order they were first seen, then the total.
@@ -57,6 +59,7 @@ public:
 private:
     struct Sample {
         uint32_t level;
+        bool load;
         double micros;
         uint64_t allocations;
     };
@@ -81,13 +84,26 @@ private:
     void printLine(const std::string& label, int64_t level) const {
         std::vector<double> times;
         std::vector<uint64_t> allocations;
+        size_t loads = 0;
+        double loadMax = 0;
+        uint64_t loadAllocations = 0;
         for (const Sample& s : samples_) {
             if (level >= 0 && s.level != static_cast<uint32_t>(level)) continue;
+            if (s.load) {
+                ++loads;
+                loadMax = std::max(loadMax, s.micros);
+                loadAllocations = std::max(loadAllocations, s.allocations);
+                continue;
+            }
             times.push_back(s.micros);
             allocations.push_back(s.allocations);
         }
+        char loadText[96] = "";
+        if (loads > 0)
+            std::snprintf(loadText, sizeof loadText, "; load frames %zu, max %.1f us, allocations max %llu", loads,
+                          loadMax, static_cast<unsigned long long>(loadAllocations));
         if (times.empty()) {
-            std::printf("profile: %s: frames 0\n", label.c_str());
+            std::printf("profile: %s: frames 0%s\n", label.c_str(), loadText);
             return;
         }
         const double maxTime = *std::max_element(times.begin(), times.end());
@@ -101,9 +117,9 @@ private:
         const double medianAllocations = median(allocations);
         std::printf(
             "profile: %s: frames %zu, logic median %.1f us, p99 %.1f us, max %.1f us, allocations per frame median "
-            "%.1f, mean %.2f, max %llu\n",
+            "%.1f, mean %.2f, max %llu, total %llu%s\n",
             label.c_str(), times.size(), medianTime, p99, maxTime, medianAllocations, meanAllocations,
-            static_cast<unsigned long long>(maxAllocations));
+            static_cast<unsigned long long>(maxAllocations), static_cast<unsigned long long>(sumAllocations), loadText);
     }
 
     std::vector<std::string> levels_;
@@ -130,7 +146,7 @@ int HeadlessRunner::run() {
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
-        return 1;
+        return session.failureExitCode();
     }
     const long frames = framesToRun();
     std::optional<AutoPlayer> player;
@@ -142,6 +158,8 @@ int HeadlessRunner::run() {
         controller = findGameController(session.engine().scene());
     }
     const std::string noLevel = kNoLevel;
+    const LevelController* lastLevel = nullptr;
+    Ref<LevelController> lastLevelRef;
     auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !session.wantsToQuit(); ++i) {
         if (player) player->beforeFrame();  // its touches reach this frame
@@ -153,7 +171,11 @@ int HeadlessRunner::run() {
             const double micros =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             LevelController* level = controller ? controller->currentLevelController() : nullptr;
-            profile->add(level ? level->gameObject()->name() : noLevel, micros, allocations);
+            // A level object that was not there after the last frame was built in this one.
+            const bool load = i == 0 || (level && (level != lastLevel || !lastLevelRef));
+            lastLevel = level;
+            lastLevelRef = level;
+            profile->add(level ? level->gameObject()->name() : noLevel, load, micros, allocations);
         } else {
             session.engine().frame(kFrameSeconds);
         }

@@ -8,19 +8,24 @@ namespace rl {
 
 int PrefsCommand::run(const CommandLine& options) {
     std::string dataDir = options.dataDir.empty() ? CommandLine::defaultDataDir() : options.dataDir;
+    // Reading only: a running game's store, a read-only or full disk and a missing dir are all read as they are.
     PlayerPrefs prefs;
-    if (!prefs.open(dataDir)) {
-        std::fprintf(stderr, "rotorline: prefs: cannot open the store in \"%s\"\n", dataDir.c_str());
+    if (!prefs.openForReading(dataDir)) {
+        std::fprintf(stderr, "rotorline: prefs: cannot read the store in \"%s\"\n", dataDir.c_str());
         return 1;
     }
     // One line per key: line breaks and backslashes inside texts are escaped.
     auto escape = [](const std::string& text) {
         std::string out;
         for (char c : text) {
-            if (c == '\\') out += "\\\\";
-            else if (c == '\n') out += "\\n";
-            else if (c == '\r') out += "\\r";
-            else out += c;
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else
+                out += c;
         }
         return out;
     };

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/AutoPlayer.h"
+#include "app/FrameIntervals.h"
 #include "game/GameSession.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
@@ -31,7 +32,7 @@ int WindowedRunner::run() {
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
-        return 1;
+        return session.failureExitCode();
     }
     DesktopClient client;
     DesktopClient::Settings settings;
@@ -39,6 +40,7 @@ int WindowedRunner::run() {
     settings.windowHeight = options_.windowHeight;
     settings.contentDir = Resources::shared().contentRoot();
     settings.screenshotDir = options_.dataDir.empty() ? CommandLine::defaultDataDir() : options_.dataDir;
+    settings.cacheDir = CommandLine::defaultCacheDir();
     if (!client.open(settings, error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
         return 1;
@@ -57,7 +59,8 @@ int WindowedRunner::run() {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point nextFrame = start;
-    double busySeconds = 0;
+    double busySeconds = 0;  // whole frames: input, logic, drawing and presentation, not the pacing sleep
+    FrameIntervals intervals;
     long frames = 0, drawCalls = 0, instances = 0;
     bool ended = false;
     while (!ended) {
@@ -65,6 +68,7 @@ int WindowedRunner::run() {
         if (client.quitRequested() || session.wantsToQuit()) break;
         const Clock::time_point now = Clock::now();
         const double dt = frames == 0 ? 1.0 / kFallbackFrameRate : std::chrono::duration<double>(now - last).count();
+        if (frames > 0) intervals.add(dt);
         last = now;
         if (player) player->beforeFrame();
         engine.frame(dt);
@@ -81,8 +85,8 @@ int WindowedRunner::run() {
             session.stop();
             return 1;
         }
-        busySeconds += std::chrono::duration<double>(Clock::now() - now).count();
         client.present();
+        busySeconds += std::chrono::duration<double>(Clock::now() - now).count();
         // Pace to the game's target frame rate, or to 60 when vsync is not there to do it.
         int target = Time::targetFrameRate();
         if (target <= 0 && !client.vsyncActive()) target = kFallbackFrameRate;
@@ -101,10 +105,13 @@ int WindowedRunner::run() {
     client.close();
     if (frames > 0) {
         std::printf(
-            "windowed: %ld frames in %.1f s (%.1f fps; drawing and logic alone would allow %.0f fps), "
+            "windowed: %ld frames in %.1f s (%.1f fps; whole frames with presentation would allow %.0f fps), "
+            "frame interval p50 %.1f ms, p99 %.1f ms, worst %.1f ms (frame %zu), "
             "%.1f draw calls and %.0f primitives per frame\n",
             frames, wall, static_cast<double>(frames) / wall, busySeconds > 0 ? frames / busySeconds : 0.0,
-            static_cast<double>(drawCalls) / frames, static_cast<double>(instances) / frames);
+            intervals.percentile(0.5) * 1000, intervals.percentile(0.99) * 1000, intervals.worst() * 1000,
+            intervals.count() > 0 ? intervals.worstIndex() + 1 : 0, static_cast<double>(drawCalls) / frames,
+            static_cast<double>(instances) / frames);
     }
     return 0;
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = rl::CommandLine::parse(args, error);
-    if (!options) {
+    if (!options || !options->checkPaths(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "level/LevelController.h"
 #include "platform/content/TemplateLoader.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceHub.h"
 #include "player/PlayerMC.h"
@@ -107,7 +108,7 @@ void ActControllerScript::startCurrentLevel() {
         hub->design().progressionEvent(ProgressionStatus::Start, "act" + std::to_string(gc->currentActIndex),
                                        "level" + std::to_string(gc->currentLevelIndex));
 
-    record->overalLevelsCount += 1;  // saved with the next save
+    record->overalLevelsCount = Mathf::saturatingAdd(record->overalLevelsCount, 1);  // saved with the next save
     const int count = record->overalLevelsCount;
     if (count == 11 || count == 21 || count == 31) {
         const std::string done = std::to_string(count - 1);

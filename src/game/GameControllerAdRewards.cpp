@@ -7,10 +7,14 @@
 
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
+#include "platform/math/Mathf.h"
+#include "platform/ui/Button.h"
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "services/StatisticManager.h"
 #include "ui/AirstrikePanel.h"
+#include "ui/ChangeWeaponCanvasController.h"
+#include "ui/WeaponCardController.h"
 
 namespace rl {
 
@@ -46,9 +50,10 @@ void GameControllerScript::onRearmAirstrikeFromGameRecieved() {
 void GameControllerScript::onMoneyX3RewardRecieved() {
     if (!playerMC) return;
     const int old = playerMC->money;
-    playerMC->money += 3 * levelMoney;
+    playerMC->money = Mathf::saturatingAdd(playerMC->money, 3 * levelMoney);
     countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("level_complete_x3", 3 * levelMoney);
+    wonLevelStepPending = true;
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
     levelMoneyRewardRecieved();
@@ -57,21 +62,32 @@ void GameControllerScript::onMoneyX3RewardRecieved() {
 void GameControllerScript::onAddFreeMoneyRewardRecieved() {
     if (!playerMC || !nomenklatura) return;
     const int old = playerMC->money;
-    playerMC->money += nomenklatura->returnFreeMoneyValue();
+    playerMC->money = Mathf::saturatingAdd(playerMC->money, nomenklatura->returnFreeMoneyValue());
     countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("free_money", nomenklatura->returnFreeMoneyValue());
     playerMC->savePrefs();
     currentRewardedAdContext = RewardedAdContext::None;
+    redrawWeaponScreenTab();
 }
 
 // --- rewarded-video dismissals ------------------------------------------------------------------------------------
 
 void GameControllerScript::defaultWeaponUnlockDismiss() {
     currentRewardedAdContext = RewardedAdContext::None;
+    if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get())
+        for (int slot = 1; slot <= 3; ++slot)
+            if (WeaponCardController* card = screen->card(slot))
+                if (Button* button = card->unlockAdButton.get()) button->interactable = true;
 }
 
 void GameControllerScript::onAddFreeMoneyDissmised() {
     currentRewardedAdContext = RewardedAdContext::None;
+    redrawWeaponScreenTab();
+}
+
+void GameControllerScript::redrawWeaponScreenTab() {
+    if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get())
+        screen->updateAllTabsUI(screen->currentTabIndex);
 }
 
 void GameControllerScript::onMoneyX3Dismissed() {

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/locale/LocalDateTime.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -114,11 +115,12 @@ void GameControllerScript::activateMainMenuUI() {
     const bool openWeaponScreen = record && record->shopFingerCount == 2 &&
                                   record->returnWeaponCurrentUnlockValue(1) >= 200 &&
                                   record->overalLevelsCount % 2 == 0 && record->haveCurrentWeaponAvailableUnlock();
+    // The level's stage panel goes in both cases; the weapon screen brings the menu's strip back when it closes.
+    setActive(levelProgressMenu, false);
     if (openWeaponScreen) {
         setActive(startGameCanvas, false);
         onChangeWeapon();
     } else {
-        setActive(levelProgressMenu, false);
         setActive(LinearProgressUI, false);
         actualiseLinearProgressUI();
         refreshMainMenuButtons();
@@ -223,22 +225,35 @@ void GameControllerScript::setCopterGunnerVisible(GameObject* copter, bool visib
 
 // --- level switches -----------------------------------------------------------------------------------------------
 
+GameControllerScript::CampaignPosition GameControllerScript::nextCampaignPosition() const {
+    CampaignPosition next{currentActIndex, currentLevelIndex};
+    const ActControllerScript* act = currentActController.get();
+    const LevelType finished = currentLevelType();
+    if (act && !act->isTutorialAct && (finished == LevelType::Common || finished == LevelType::BackView)) {
+        next.level += 1;
+        if (act->levelCount() < currentLevelIndex + 2) {
+            next.act += 1;
+            next.level = 0;
+            if (next.act == static_cast<int>(acts.size())) next.act = 0;
+        }
+    }
+    return next;
+}
+
+GameControllerScript::CampaignPosition GameControllerScript::campaignPositionToSave() const {
+    return wonLevelStepPending ? nextCampaignPosition() : CampaignPosition{currentActIndex, currentLevelIndex};
+}
+
 void GameControllerScript::switchToNextLevel() {
     ActControllerScript* act = currentActController.get();
-    const LevelType finished = currentLevelType();
+    const CampaignPosition next = nextCampaignPosition();
     if (act) act->deactivateCurrentLevel();
     if (Camera* cam = startCamera.get()) cam->setEnabled(true);
     transition->showBlackFocal(true);
 
-    if (act && !act->isTutorialAct && (finished == LevelType::Common || finished == LevelType::BackView)) {
-        const int finishedIndex = currentLevelIndex;
-        currentLevelIndex += 1;
-        if (act->levelCount() < finishedIndex + 2) {
-            currentActIndex += 1;
-            currentLevelIndex = 0;
-            if (currentActIndex == static_cast<int>(acts.size())) currentActIndex = 0;
-        }
-    }
+    currentActIndex = next.act;
+    currentLevelIndex = next.level;
+    wonLevelStepPending = false;
     if (PlayerMC* record = playerMC.get()) record->savePrefs();
     activateCurrentAct();
     activateMainMenuUI();
@@ -292,8 +307,8 @@ void GameControllerScript::startBonusLevel() {
     act->activateLevelWithPath(bonusLevelPaths[static_cast<size_t>(slot)]);
 
     record->overalLevelsCount -= 1;  // the bonus level's start raises it again
-    record->nextBonusLevelIndex += 1;
-    record->nextBonusLevelCounter = record->overalLevelsCount + 5;
+    record->nextBonusLevelIndex = Mathf::saturatingAdd(record->nextBonusLevelIndex, 1);
+    record->nextBonusLevelCounter = Mathf::saturatingAdd(record->overalLevelsCount, 5);
     record->savePrefs();
 
     setActive(copterObject, false);  // the gunner plays from the boat

@@ -11,6 +11,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/Animator.h"
+#include "platform/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -185,9 +186,10 @@ void GameControllerScript::onMoneyContinueButton() {
         b->interactable = false;
     }
     const int old = playerMC->money;
-    playerMC->money += levelMoney;
+    playerMC->money = Mathf::saturatingAdd(playerMC->money, levelMoney);
     countMoneyDisplay(old, playerMC->money);
     if (statisticManager) statisticManager->sendCurrensyGainEvent("level_complete", levelMoney);
+    wonLevelStepPending = true;
     playerMC->savePrefs();
     levelMoneyRewardRecieved();
 }

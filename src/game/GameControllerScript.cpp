@@ -13,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/AudioListener.h"
+#include "platform/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -28,10 +29,12 @@
 #include "services/StatisticManager.h"
 #include "ui/AirstrikePanel.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/ChangeWeaponCanvasController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
 #include "ui/MissionCompleteScreen.h"
 #include "ui/SettingsScreen.h"
+#include "ui/ShopCanvasController.h"
 #include "ui/TransitionScreen.h"
 #include "ui/WeaponUnlockPanel.h"
 
@@ -221,6 +224,17 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onEquipNewWeaponByReward", &G::onEquipNewWeaponByReward)
         .method("onEquipNewWeaponFromShop", &G::onEquipNewWeaponFromShop)
         .method("onChangeWeapon", &G::onChangeWeapon)
+        .method("onChangeWeaponOK", &G::onChangeWeaponOK)
+        .method("onAdUnlockWeaponButton", &G::onAdUnlockWeaponButton)
+        .method("moneyWeaponUnlock", &G::moneyWeaponUnlock)
+        .method("onWeaponLevelUp", &G::onWeaponLevelUp)
+        .method("onChangeCopterButton", &G::onChangeCopterButton)
+        .method("switchCoptersActivities", &G::switchCoptersActivities)
+        .method("onCoptersSwitchComplete", &G::onCoptersSwitchComplete)
+        .method("onShopButton", &G::onShopButton)
+        .method("onShopCloseButton", &G::onShopCloseButton)
+        .method("applyDecal", &G::applyDecal)
+        .method("applyHelmet", &G::applyHelmet)
         .method("unlockAirstrike", &G::unlockAirstrike)
         .method("onAirStrike", &G::onAirStrike)
         .method("updateAirstrikeUI", &G::updateAirstrikeUI)
@@ -260,12 +274,18 @@ void GameControllerScript::start() {
     record->loadPrefs();
     daysSinceInstall = returnDaysSinceInastall();
 
-    startGameCounts += 1;
+    startGameCounts = Mathf::saturatingAdd(startGameCounts, 1);
     AnalyticsChannels::reportEvent("game_start", AnalyticsParams().add("count", startGameCounts));
     if (Scheduler* s = scheduler()) s->invoke(this, "checkInstallDateAndSendEvent", 5);
     record->savePrefs();
 
     assignCopter(record->currentCopterIndex, false);
+    // The copters may have started before the record was read: both wear what it says.
+    for (const Ref<GameObject>& c : copters)
+        if (CopterScript* copter = copterOf(c.get())) {
+            copter->setDecal(record->currentDecalsIndex);
+            copter->setHelmet(record->currentHelmetIndex);
+        }
     activateCurrentCopter();
     activateWeapon(record->currentWeaponIndex, record->returnWeaponLevel(record->currentWeaponIndex));
 
@@ -284,10 +304,10 @@ void GameControllerScript::start() {
     actualiseLinearProgressUI();
     if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->actualiseBonusLevelButtons();
 
-    if (BaseCanvasController* base = baseCanvasController.get()) {
-        // Filling the shop's tabs arrives with the shop screen; until then it only starts hidden.
-        Log::debug("GameControllerScript: shop assignSOAndInit/updateUI: built with the shop");
-        setActive(base->shopCanvasController, false);
+    if (ShopCanvasController* shop = shopCanvas()) {
+        shop->assignSOAndInit();
+        shop->updateUI();
+        shop->gameObject()->setActive(false);
     }
 
     AudioListener::setVolume(record->isSoundEnabled == 1 ? 1.0f : 0.0f);

@@ -30,6 +30,8 @@ class BaseCanvasController;
 class Button;
 class Camera;
 class Canvas;
+class ChangeWeaponCanvasController;
+class CopterScript;
 class FingerCanvasController;
 class Image;
 class LevelController;
@@ -39,6 +41,7 @@ class Nomenklatura;
 class PlayerMC;
 class PropsContainer;
 class SettingsScreen;
+class ShopCanvasController;
 class Slider;
 class StatisticManager;
 class Text;
@@ -85,7 +88,7 @@ public:
     Ref<GameObject> LinearProgressUI;  // carries the LinearProgressCanvas
     Ref<GameObject> TutorialCanvas;    // carries the TutorialCanvasScript
     Ref<GameObject> missionFailedCanvas;
-    Ref<GameObject> changeWeaponCanvasController;  // the weapon-change screen's object; its controller comes later
+    Ref<ChangeWeaponCanvasController> changeWeaponCanvasController;
     // Result screen (its fields are registered here under their own names).
     Boxed<MissionCompleteScreen> missionComplete;
     Ref<Text> freeMoneyAdNotReadyLabel;     // weapon-change screen
@@ -176,9 +179,21 @@ public:
     ActControllerScript* selectedAct() const;
     // The level controller of the instantiated level, or null.
     LevelController* currentLevelController() const;
+    // The CopterScript of copterObject, or null.
+    CopterScript* currentCopterScript() const;
 
     // --- level switches and the transition screen ---
     void switchToNextLevel();
+    // Where switchToNextLevel goes from the level being played.
+    struct CampaignPosition {
+        int act = 0;
+        int level = 0;
+    };
+    CampaignPosition nextCampaignPosition() const;
+    // What the record saves: once a won level's pay is taken, the step to the next level goes with it in the
+    // same flush, so a run that ends before the level switch neither replays nor pays that level again.
+    CampaignPosition campaignPositionToSave() const;
+    bool wonLevelStepPending = false;  // the won level was paid; the switch to the next level has not happened
     void replayLevel();
     // Reward of the StartBonusLevel video: plays the next bonus level in the current act's slot at once.
     virtual void startBonusLevel();
@@ -254,6 +269,30 @@ public:
     void onEquipNewWeaponByReward();
     void onEquipNewWeaponFromShop();
 
+    // --- weapon-change screen, weapon unlocks and upgrades, the copter switch ---
+    virtual void onChangeWeapon();
+    void onChangeWeaponOK();
+    // Unlock slot i (1..3) for a video, or for its price when the money covers it.
+    void onAdUnlockWeaponButton(int i);
+    void moneyWeaponUnlock(int i);
+    // Weapon level 0 to 1 of an opened slot.
+    void onWeaponLevelUp(int index);
+    void onChangeCopterButton();
+    void switchCopters();
+    void switchCoptersActivities();
+    void showCopterActivity(GameObject* copter);
+    void hideCopterActivity(GameObject* copter);
+    void onCoptersSwitchComplete();
+
+    // --- cosmetics and the shop ---
+    void onShopButton();
+    void onShopCloseButton();
+    // Both copters wear the decal (helmet) with that number; saved.
+    void applyDecal(int _decalIndex);
+    void applyHelmet(int _helmetIndex);
+    // The shop screen's controller, or null.
+    ShopCanvasController* shopCanvas() const;
+
     // --- airstrike ---
     // Kills charge it: a full charge (1 or more) makes one airstrike available; then the panel is redrawn.
     void increaseAirstrikeFillcounter(float value);
@@ -265,7 +304,6 @@ public:
 
     // --- the copter's loss, the weapon-change screen, the shop's pointing hand, the airstrike's unlock ---
     virtual void onCopterDestroyed();
-    virtual void onChangeWeapon();
     virtual void showShopOpenFinger(float _delay);
     virtual void unlockAirstrike();
 
@@ -305,6 +343,18 @@ private:
     void openFog(LevelType type);
     void countMoneyDisplay(int oldValue, int newValue);
     void closeTransition(void (GameControllerScript::*then)());
+    // The start camera's pose is kept in oldCamPos/oldCamRot and it flies to the marker over 1 s.
+    void moveStartCameraTo(GameObject* marker);
+    // Back to the kept pose over 0.75 s; `screen` is hidden when the turn completes.
+    void moveStartCameraBack(GameObject* screen);
+    // The menu's side buttons hidden (weapon-change screen and shop opened) or shown with their slides.
+    void hideMainMenuSideButtons();
+    void showMainMenuSideButtons(float weaponDelay, float shopDelay, float copterDelay);
+    void setMainMenuButtonsInteractable(bool interactable);
+    // The shop's tab of that type selects the item (which wears it and saves).
+    void selectInShop(UnlockType type, int index);
+    // The weapon-change screen redrawn at its current tab (free money paid or not).
+    void redrawWeaponScreenTab();
     bool transitionClosing_ = false;  // the transition screen is closing towards a switch
 };
 

@@ -10,6 +10,7 @@
 #include "level/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/AudioListener.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerMC.h"
@@ -184,7 +185,7 @@ void GameControllerScript::onStageCompleteCheatButton() {
         PlayerMC* record = playerMC.get();
         if (!record) return;
         const int old = record->money;
-        record->money += 500;
+        record->money = Mathf::saturatingAdd(record->money, 500);
         if (MainMenuCanvasController* menu = mainMenuCanvas.get())
             menu->actualiseMainMoneyUI(old, record->money, true, 0);
         record->savePrefs();

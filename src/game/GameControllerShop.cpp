@@ -1,4 +1,5 @@
-// Cosmetics: the shop's pointing hand and the items taken on the unlock panel or in the shop.
+// Cosmetics: the shop's pointing hand, opening and closing the shop, wearing items and the items taken on the unlock
+// panel or in the shop.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
+#include "level/CarrierScript.h"
+#include "level/LevelController.h"
 #include "platform/camera/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +18,7 @@
 #include "ui/BaseCanvasController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
+#include "ui/ShopCanvasController.h"
 #include "ui/UnlockPanelController.h"
 
 namespace rl {
@@ -36,6 +40,70 @@ void GameControllerScript::showShopOpenFinger(float _delay) {
     finger->activateFinger(_delay, at + Vector2{0.15f * w, 0}, at + Vector2{0.2f * w, -0.02f * h}, 1, 0);
 }
 
+// --- the shop screen ---------------------------------------------------------------------------------------------
+
+ShopCanvasController* GameControllerScript::shopCanvas() const {
+    BaseCanvasController* base = baseCanvasController.get();
+    GameObject* object = base ? base->shopCanvasController.get() : nullptr;
+    return object ? object->getComponent<ShopCanvasController>() : nullptr;
+}
+
+void GameControllerScript::onShopButton() {
+    LevelController* level = currentLevelController();
+    CarrierScript* deck = level ? level->carrierScript.get() : nullptr;
+    moveStartCameraTo(deck ? deck->CameraShopPosition.get() : nullptr);
+    setActive(LinearProgressUI, false);
+    hideMainMenuSideButtons();
+    setActive(startGameCanvas, false);
+    if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->hideBonusLevelsButtons();
+    if (ShopCanvasController* shop = shopCanvas()) {
+        shop->gameObject()->setActive(true);
+        shop->updateUI();
+    } else {
+        Log::error(
+            "GameControllerScript: baseCanvasController.shopCanvasController: no ShopCanvasController; the "
+            "menu stays");
+        onShopCloseButton();
+    }
+}
+
+void GameControllerScript::onShopCloseButton() {
+    ShopCanvasController* shop = shopCanvas();
+    moveStartCameraBack(shop ? shop->gameObject() : nullptr);
+    showMainMenuSideButtons(0.1f, 0.1f, 0.12f);
+    setActive(startGameCanvas, true);
+    setActive(LinearProgressUI, true);
+    if (MainMenuCanvasController* menu = mainMenuCanvas.get()) menu->actualiseBonusLevelButtons();
+}
+
+void GameControllerScript::applyDecal(int _decalIndex) {
+    if (!playerMC) return;
+    playerMC->currentDecalsIndex = _decalIndex;
+    for (const Ref<GameObject>& c : copters)
+        if (CopterScript* copter = copterOf(c.get())) copter->setDecal(_decalIndex);
+    playerMC->savePrefs();
+}
+
+void GameControllerScript::applyHelmet(int _helmetIndex) {
+    if (!playerMC) return;
+    playerMC->currentHelmetIndex = _helmetIndex;
+    for (const Ref<GameObject>& c : copters)
+        if (CopterScript* copter = copterOf(c.get())) copter->setHelmet(_helmetIndex);
+    playerMC->savePrefs();
+}
+
+void GameControllerScript::selectInShop(UnlockType type, int index) {
+    if (ShopCanvasController* shop = shopCanvas()) {
+        shop->onSelect(type, index);  // wears it and saves
+        return;
+    }
+    // Without the shop screen the item is still worn.
+    if (type == UnlockType::Decal) applyDecal(index);
+    if (type == UnlockType::Helmet) applyHelmet(index);
+}
+
+// --- items paid for by a video -----------------------------------------------------------------------------------
+
 void GameControllerScript::onUseUnlockFromLevel() {
     BaseCanvasController* base = baseCanvasController.get();
     const UnlockPanelController* panel = base && base->unlockPanelController
@@ -46,8 +114,7 @@ void GameControllerScript::onUseUnlockFromLevel() {
         auto& progress = playerMC->unlocksProgres.unlocksProgressArray;
         if (panel->order >= 0 && panel->order < static_cast<int>(progress.size())) {
             progress[static_cast<size_t>(panel->order)].progress = 200;
-            // Applying the item to the copters goes through the shop's selection once the shop exists.
-            playerMC->savePrefs();
+            selectInShop(panel->unlockSO.type, panel->unlockSO.index);
         } else {
             Log::error("GameControllerScript: onUseUnlockFromLevel: the unlock panel offered catalogue position " +
                        std::to_string(panel->order) + ", outside the record");
@@ -70,7 +137,7 @@ void GameControllerScript::onUseUnlockFromShop() {
         auto& progress = playerMC->unlocksProgres.unlocksProgressArray;
         if (position >= 0 && position < static_cast<int>(progress.size())) {
             progress[static_cast<size_t>(position)].progress = 200;
-            playerMC->savePrefs();
+            selectInShop(type, currentRewardAdContext_indexValue);
         } else {
             // A paid video must not write outside the record; the shop asked for an item the catalogue lacks.
             Log::error("GameControllerScript: onUseUnlockFromShop: no " + enumName(type) + " with index " +

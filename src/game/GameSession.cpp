@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/CampaignContentCheck.h"
 #include "game/GameControllerScript.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -9,6 +10,7 @@
 #include "platform/core/EngineSystems.h"
 #include "platform/core/Log.h"
 #include "platform/math/Random.h"
+#include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdFill.h"
@@ -33,11 +35,17 @@ bool GameSession::start(std::string& error) {
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
 
     const std::string& dataDir = options_.dataDir;
-    prefs_ = std::make_unique<PlayerPrefs>();
-    if (!prefs_->open(dataDir)) {
-        error = "cannot use the data dir \"" + dataDir + "\" for the preference store";
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);  // a failure is told by the store below
+    lock_ = std::make_unique<DataDirLock>();
+    if (lock_->acquire(dataDir) == DataDirLock::Result::HeldByOther) {
+        error = "another game is running on the data dir \"" + dataDir + "\"; one game per data dir";
+        failureExitCode_ = 2;
         return false;
     }
+    // A store that cannot be written has said so; the game plays on from memory and saves when it can.
+    prefs_ = std::make_unique<PlayerPrefs>();
+    prefs_->open(dataDir);
     PlayerPrefs::setInstance(prefs_.get());
 
     if (!options_.contentDir.empty()) Resources::shared().setContentRoot(options_.contentDir);
@@ -54,12 +62,17 @@ bool GameSession::start(std::string& error) {
 }
 
 bool GameSession::loadMainScene(std::string& error) {
-    if (!std::filesystem::exists(Resources::shared().filePath(kMainScene))) {
-        Log::warning(std::string("no main scene at ") + Resources::shared().filePath(kMainScene) +
-                     "; running an empty scene");
-        return true;
-    }
+    // Content that would stall or crash the run is refused before it starts, with the lines validate prints.
     TemplateLoader loader;
+    const std::vector<std::string> problems = CampaignContentCheck(loader).run();
+    if (!problems.empty()) {
+        for (const std::string& line : problems)
+            Log::error(line);
+        error = "the content in \"" + Resources::shared().contentRoot() + "\" cannot be played (" +
+                std::to_string(problems.size()) + " problems above; rotorline validate lists them)";
+        failureExitCode_ = 2;
+        return false;
+    }
     LoadResult result = loader.instantiate(engine_->scene(), kMainScene);
     if (!result.ok()) {
         error = std::string(kMainScene) + " did not load (" + std::to_string(result.problems.size()) +
@@ -83,6 +96,7 @@ void GameSession::stop() {
     services_.reset();
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
+    lock_.reset();  // after the last save
     Log::setMinimumLevel(logLevelBefore_);
 }
 

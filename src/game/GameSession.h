@@ -10,6 +10,7 @@ class Engine;
 class PlayerPrefs;
 class ServiceHub;
 class EngineSystems;
+class DataDirLock;
 
 // What a run is set up from (the command line's options, or a test's).
 struct GameSessionOptions {
@@ -31,8 +32,10 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // False with a one-line reason; failureExitCode() then tells the runner how to exit.
     bool start(std::string& error);
     void stop();
+    int failureExitCode() const { return failureExitCode_; }  // 2: refused (data dir in use, bad content)
     Engine& engine() { return *engine_; }
     ServiceHub& services() { return *services_; }
     bool wantsToQuit() const { return false; }
@@ -45,9 +48,11 @@ private:
     LogLevel logLevelBefore_ = LogLevel::Info;  // given back when the session stops
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EngineSystems> systems_;
+    std::unique_ptr<DataDirLock> lock_;
     std::unique_ptr<PlayerPrefs> prefs_;
     std::unique_ptr<ServiceHub> services_;
     bool stopped_ = false;
+    int failureExitCode_ = 1;
 };
 
 }  // namespace rl

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
+#include <optional>
 #include <string>
 
+#include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
+#include "platform/content/EnumNames.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/json/JsonRecord.h"
@@ -12,6 +16,10 @@
 #include "player/Nomenklatura.h"
 #include "player/PropsContainer.h"
 #include "services/StatisticManager.h"
+#include "ui/ChangeWeaponCanvasController.h"
+#include "ui/FingerCanvasController.h"
+#include "ui/MainMenuCanvasController.h"
+#include "weapons/CopterScript.h"
 
 namespace rl {
 
@@ -64,6 +72,39 @@ void padArray(std::vector<E>& found, const std::vector<E>& fresh, const char* ke
         found.push_back(fresh[i]);
 }
 
+// An integer key within [lo, hi]. A text where a number belongs, or a number outside the range, takes
+// `repairTo` (the nearest end of the range unless given) with one warning naming the key.
+int readStoredInt(PlayerPrefs& prefs, const char* key, int defaultValue, int lo, int hi,
+                  std::optional<int> repairTo = std::nullopt) {
+    if (!prefs.hasKey(key)) return defaultValue;
+    // A key holding a text reads as each default given, so two different defaults tell it apart.
+    const int value = prefs.getInt(key, INT_MIN);
+    if (value == INT_MIN && prefs.getInt(key, INT_MAX) == INT_MAX) {
+        Log::warning(std::string("PlayerMC: stored \"") + key + "\" is not a number; using " +
+                     std::to_string(defaultValue));
+        return defaultValue;
+    }
+    if (value >= lo && value <= hi) return value;
+    const int fixed = repairTo.value_or(value < lo ? lo : hi);
+    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " + std::to_string(value) + " is outside " +
+                 std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(fixed));
+    return fixed;
+}
+
+// Unlock entries and progress are never negative; one warning for the key however many entries were.
+template <class E, class Get>
+void repairNegatives(std::vector<E>& entries, const char* key, Get get) {
+    int repaired = 0;
+    for (E& e : entries)
+        if (int& v = get(e); v < 0) {
+            v = 0;
+            ++repaired;
+        }
+    if (repaired > 0)
+        Log::warning(std::string("PlayerMC: stored \"") + key + "\" has " + std::to_string(repaired) +
+                     " negative entries; using 0 for them");
+}
+
 }  // namespace
 
 RL_REGISTER_COMPONENT(PlayerMC)
@@ -80,41 +121,36 @@ void PlayerMC::loadPrefs() {
     if (!controller)
         Log::error(name() + ": PlayerMC.gameController is empty; the campaign position and counters are not loaded");
 
-    money = prefs.getInt("money", 50);
-    currentCopterIndex = prefs.getInt("currentCopter", 0);
+    // Each key is checked against what it can mean; a repaired key says so once and the rest of the record stays.
+    constexpr int any = INT_MAX;
+    money = readStoredInt(prefs, "money", 50, 0, any);
+    currentCopterIndex = readStoredInt(prefs, "currentCopter", 0, 0, copterCount - 1);
     if (controller) {
-        controller->currentActIndex = prefs.getInt("act", 0);
-        controller->currentLevelIndex = prefs.getInt("level", 0);
-        controller->tutorialState = prefs.getInt("tutorialState", 0);
+        controller->currentActIndex = readStoredInt(prefs, "act", 0, INT_MIN, any);
+        controller->currentLevelIndex = readStoredInt(prefs, "level", 0, INT_MIN, any);
+        controller->tutorialState = readStoredInt(prefs, "tutorialState", 0, 0, 1);
     }
-    isSoundEnabled = prefs.getInt("sound", 1);
-    isVibroEnabled = prefs.getInt("vibro", 1);
-    overalLevelsCount = prefs.getInt("overalLevelsCount", 0);
-    currentWeaponIndex = prefs.getInt("currentWeaponIndex", 0);
+    isSoundEnabled = readStoredInt(prefs, "sound", 1, 0, 1, 1);
+    isVibroEnabled = readStoredInt(prefs, "vibro", 1, 0, 1, 1);
+    overalLevelsCount = readStoredInt(prefs, "overalLevelsCount", 0, 0, any);
+    currentWeaponIndex = readStoredInt(prefs, "currentWeaponIndex", 0, 0, weaponSlots - 1, 0);
     if (controller) {
-        controller->airstrikeUnlocked = prefs.getInt("airstrikeUnlocked", 0);
-        controller->startGameCounts = prefs.getInt("startGameCounts", 0);
-        controller->adsViewed = prefs.getInt("adsViewed", 0);
-        controller->ret1EventWasSend = prefs.getInt("ret1EventWasSend", 0) != 0;
+        controller->airstrikeUnlocked = readStoredInt(prefs, "airstrikeUnlocked", 0, 0, 1);
+        controller->startGameCounts = readStoredInt(prefs, "startGameCounts", 0, 0, any);
+        controller->adsViewed = readStoredInt(prefs, "adsViewed", 0, 0, any);
+        controller->ret1EventWasSend = readStoredInt(prefs, "ret1EventWasSend", 0, 0, 1) != 0;
     }
-    nextBonusLevelIndex = prefs.getInt("nextBonusLevelIndex", 0);
-    nextBonusLevelCounter = prefs.getInt("nextBonusLevelCounter", 6);
-    shopFingerCount = prefs.getInt("shopFingerCount", 0);
-    shopUpgradeFingerCount = prefs.getInt("shopUpgradeFingerCount", 0);
-    currencyGainCount = prefs.getInt("currencyGainCount", 0);
-    currentDecalsIndex = prefs.getInt("currentDecalsIndex", 0);
-    currentHelmetIndex = prefs.getInt("currentHelmetIndex", 0);
-
-    // Every slot is indexed by these; a value no slot has would reach past the arrays.
-    if (currentWeaponIndex < 0 || currentWeaponIndex >= weaponSlots) {
-        Log::warning("PlayerMC: stored \"currentWeaponIndex\" " + std::to_string(currentWeaponIndex) +
-                     " is not a weapon slot; using 0");
-        currentWeaponIndex = 0;
-    }
-    if (currentCopterIndex < 0 || currentCopterIndex >= copterCount) {
-        Log::warning("PlayerMC: stored \"currentCopter\" " + std::to_string(currentCopterIndex) +
-                     " is not a copter; using 0");
-        currentCopterIndex = 0;
+    nextBonusLevelIndex = readStoredInt(prefs, "nextBonusLevelIndex", 0, 0, any);
+    nextBonusLevelCounter = readStoredInt(prefs, "nextBonusLevelCounter", 6, 0, any);
+    shopFingerCount = readStoredInt(prefs, "shopFingerCount", 0, 0, any);
+    shopUpgradeFingerCount = readStoredInt(prefs, "shopUpgradeFingerCount", 0, 0, any);
+    currencyGainCount = readStoredInt(prefs, "currencyGainCount", 0, 0, any);
+    currentDecalsIndex = readStoredInt(prefs, "currentDecalsIndex", 0, 0, any);
+    currentHelmetIndex = readStoredInt(prefs, "currentHelmetIndex", 0, 0, any);
+    if (controller) {
+        repairCampaignPosition(*controller);
+        repairCosmeticChoice(*controller, UnlockType::Decal, "currentDecalsIndex", currentDecalsIndex);
+        repairCosmeticChoice(*controller, UnlockType::Helmet, "currentHelmetIndex", currentHelmetIndex);
     }
 
     if (weaponLevels.size() < static_cast<size_t>(weaponSlots)) weaponLevels.resize(weaponSlots);
@@ -128,23 +164,73 @@ void PlayerMC::loadPrefs() {
             Log::warning("PlayerMC: stored \"" + key + "\" has a level outside 0..8; the slot keeps its levels");
             continue;
         }
+        if (!inRange(levels.accuracityLevel)) {
+            Log::warning("PlayerMC: stored \"" + key + "\" has accuracityLevel " +
+                         std::to_string(levels.accuracityLevel) + " outside 0..8; using 0");
+            levels.accuracityLevel = 0;
+        }
         weaponLevels[static_cast<size_t>(slot)] = levels;
     }
 
     weaponsUnlock = WeaposUnlock{};
     if (prefs.hasKey("weaponsUnlock") && readJsonKey(prefs, "weaponsUnlock", weaponsUnlock))
         padArray(weaponsUnlock.weaponsUnlockArray, WeaposUnlock{}.weaponsUnlockArray, "weaponsUnlock");
+    repairNegatives(weaponsUnlock.weaponsUnlockArray, "weaponsUnlock", [](int& e) -> int& { return e; });
 
     coptersUnlock = CoptersUnlock{};
     if (prefs.hasKey("coptersUnlock") && readJsonKey(prefs, "coptersUnlock", coptersUnlock))
         padArray(coptersUnlock.coptersUnlockArray, CoptersUnlock{}.coptersUnlockArray, "coptersUnlock");
+    repairNegatives(coptersUnlock.coptersUnlockArray, "coptersUnlock", [](int& e) -> int& { return e; });
 
     unlocksProgres = UnlocksProgres{};
     if (prefs.hasKey("unlocksProgres") && readJsonKey(prefs, "unlocksProgres", unlocksProgres))
         padArray(unlocksProgres.unlocksProgressArray, UnlocksProgres::freshArray(), "unlocksProgres");
+    repairNegatives(unlocksProgres.unlocksProgressArray, "unlocksProgres",
+                    [](UnlockProgres& e) -> int& { return e.progress; });
 
     isWeapon1Unlocked = prefs.getInt("isWeapon1Unlocked", 0);
     if (isWeapon1Unlocked == 1) weaponsUnlock.weaponsUnlockArray[1] = unlockedMarker;
+}
+
+// The stored act and level must name a shipped level. An act past the last one becomes the act the game plays
+// for it (the index modulo the number of acts), so the stored value stops growing; a level past its act's end
+// (an act shortened by an update) goes to that act's last level, never back into an earlier act; a negative
+// index goes to 0.
+void PlayerMC::repairCampaignPosition(GameControllerScript& controller) const {
+    std::vector<int> levels;  // level count of each act
+    for (const Ref<GameObject>& object : controller.acts) {
+        const ActControllerScript* act = object ? object->getComponent<ActControllerScript>() : nullptr;
+        levels.push_back(act ? act->levelCount() : 0);
+    }
+    if (levels.empty()) return;  // nothing to check against; the controller names the missing acts
+    int& act = controller.currentActIndex;
+    const int fixedAct = act < 0 ? 0 : act % static_cast<int>(levels.size());
+    if (fixedAct != act) {
+        Log::warning("PlayerMC: stored \"act\" " + std::to_string(act) + " is not an act (0.." +
+                     std::to_string(levels.size() - 1) + "); using " + std::to_string(fixedAct));
+        act = fixedAct;
+    }
+    int& level = controller.currentLevelIndex;
+    const int count = levels[static_cast<size_t>(act)];
+    if (count <= 0) return;
+    const int fixedLevel = std::clamp(level, 0, count - 1);
+    if (fixedLevel != level) {
+        Log::warning("PlayerMC: stored \"level\" " + std::to_string(level) + " is not a level of act " +
+                     std::to_string(act) + " (0.." + std::to_string(count - 1) + "); using " +
+                     std::to_string(fixedLevel));
+        level = fixedLevel;
+    }
+}
+
+// The applied decal or helmet must be an item of the catalogue; otherwise the starting one (index 0).
+void PlayerMC::repairCosmeticChoice(const GameControllerScript& controller, UnlockType type, const char* key,
+                                    int& index) const {
+    const PropsContainer* props = controller.propsContainer.get();
+    if (!props || props->returnUnlocksSO(type).empty() || index == 0) return;
+    if (props->returnIndexForTypeAndIndex(type, index) >= 0) return;
+    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " + std::to_string(index) + " is no " + enumName(type) +
+                 " of the catalogue; using 0");
+    index = 0;
 }
 
 void PlayerMC::savePrefs() {
@@ -157,8 +243,9 @@ void PlayerMC::savePrefs() {
     prefs.setInt("money", money);
     prefs.setInt("currentCopter", currentCopterIndex);
     if (controller) {
-        prefs.setInt("act", controller->currentActIndex);
-        prefs.setInt("level", controller->currentLevelIndex);
+        const GameControllerScript::CampaignPosition position = controller->campaignPositionToSave();
+        prefs.setInt("act", position.act);
+        prefs.setInt("level", position.level);
         prefs.setInt("tutorialState", controller->tutorialState);
     }
     prefs.setInt("sound", isSoundEnabled);
@@ -263,19 +350,31 @@ void PlayerMC::updateDamage(int index) {
 void PlayerMC::updateCharacteristic(int index, bool speed) {
     assert(validIndex(weaponLevels, index));
     if (!validIndex(weaponLevels, index)) return;
+    GameControllerScript* controller = gameController.get();
+    if (FingerCanvasController* finger = controller ? controller->fingerCanvas.get() : nullptr)
+        finger->deactivateFinger(true);
     if (shopUpgradeFingerCount <= 1) shopUpgradeFingerCount = 2;
-    if (const GameControllerScript* controller = gameController.get())
+    if (controller) {
         if (const PropsContainer* props = controller->propsContainer.get())
             if (ParticleSystem* fx = props->weaponUpgradeFX.get()) fx->play();
+        if (CopterScript* copter = controller->currentCopterScript();
+            copter && index < static_cast<int>(copter->weapons.size()))
+            if (WeaponController* weapon = copter->weapons[static_cast<size_t>(index)].get()) weapon->animatePoweruUp();
+    }
     WeaponLevels& levels = weaponLevels[static_cast<size_t>(index)];
     int& level = speed ? levels.speedLevel : levels.damageLevel;
     const int price = Nomenklatura::upgradePriceForLevel(level);
+    const int oldMoney = money;
     money -= price;
+    if (MainMenuCanvasController* menu = controller ? controller->mainMenuCanvas.get() : nullptr)
+        menu->actualiseMainMoneyUI(oldMoney, money, true, 0);
     if (StatisticManager* stats = gameController ? gameController->statisticManager.get() : nullptr)
         stats->sendCurrensySpendEvent(speed ? "speed_update" : "damage_update",
                                       "weapon_" + std::to_string(index) + "_level_" + std::to_string(level), price, 1);
     level += 1;
     savePrefs();
+    if (ChangeWeaponCanvasController* screen = controller ? controller->changeWeaponCanvasController.get() : nullptr)
+        screen->updateAllTabsUI(index);
 }
 
 // --- copters ---------------------------------------------------------------------------------------------------------

@@ -75,6 +75,9 @@ public:
     bool isShopAvailable() const;
 
 private:
+    void repairCampaignPosition(GameControllerScript& controller) const;
+    void repairCosmeticChoice(const GameControllerScript& controller, UnlockType type, const char* key,
+                              int& index) const;
     void updateCharacteristic(int index, bool speed);
     int unlocksEnd() const;
 };

@@ -114,9 +114,29 @@ std::vector<std::string> PropsContainer::loadCatalogue(const std::string& resour
 }
 
 std::vector<std::string> PropsContainer::loadCatalogueFromJson(const Json& json, const std::string& fileLabel) {
-    CatalogueReadContext ctx;
     std::vector<std::optional<UnlockSO>> items;
     std::vector<Material> materials;
+    std::vector<std::string> lines = readCatalogue(json, fileLabel, items, materials, {});
+    if (!lines.empty()) {
+        for (const auto& line : lines)
+            Log::error(line);
+        Log::error(fileLabel + ": catalogue refused; no cosmetic can be unlocked this run");
+        unlocks.assign(catalogueSlots, std::nullopt);
+        decalsMaterials.clear();
+        return lines;
+    }
+    unlocks = std::move(items);
+    decalsMaterials = std::move(materials);
+    return {};
+}
+
+std::vector<std::string> PropsContainer::readCatalogue(const Json& json, const std::string& fileLabel,
+                                                       std::vector<std::optional<UnlockSO>>& items,
+                                                       std::vector<Material>& materials,
+                                                       const std::function<bool(const std::string&)>& spriteExists) {
+    CatalogueReadContext ctx;
+    items.clear();
+    materials.clear();
 
     if (!json.isObject()) {
         ctx.error(std::string("expected an object with \"unlocks\" and \"decalsMaterials\", got ") +
@@ -192,22 +212,24 @@ std::vector<std::string> PropsContainer::loadCatalogueFromJson(const Json& json,
             ctx.problems.push_back("decalsMaterials: " + std::to_string(materials.size()) +
                                    " materials for decal numbers up to " + std::to_string(highestDecal) +
                                    "; every decal needs one");
+        if (spriteExists) {
+            auto known = [&](const std::string& where, const std::string& sprite) {
+                if (!sprite.empty() && !spriteExists(sprite))
+                    ctx.problems.push_back(where + ": no sprite named \"" + sprite + "\"");
+            };
+            for (size_t i = 0; i < std::min(end, items.size()); ++i) {
+                known(at(i) + ".lockedSprite", items[i]->lockedSprite);
+                known(at(i) + ".iconSprite", items[i]->iconSprite);
+            }
+            for (size_t i = 0; i < materials.size(); ++i)
+                known("decalsMaterials[" + std::to_string(i) + "].mainTexture", materials[i].mainTexture);
+        }
     }
 
-    if (!ctx.problems.empty()) {
-        std::vector<std::string> lines;
-        for (const auto& p : ctx.problems) {
-            lines.push_back(fileLabel + ": " + p);
-            Log::error(lines.back());
-        }
-        Log::error(fileLabel + ": catalogue refused; no cosmetic can be unlocked this run");
-        unlocks.assign(catalogueSlots, std::nullopt);
-        decalsMaterials.clear();
-        return lines;
-    }
-    unlocks = std::move(items);
-    decalsMaterials = std::move(materials);
-    return {};
+    std::vector<std::string> lines;
+    for (const auto& p : ctx.problems)
+        lines.push_back(fileLabel + ": " + p);
+    return lines;
 }
 
 }  // namespace rl

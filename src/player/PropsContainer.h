@@ -3,6 +3,7 @@
 // read when the object is created: its items fill `unlocks` from the front and `decalsMaterials` holds the copter
 // material of each decal number. A catalogue position (index into `unlocks`) is an item's identity in the saved
 // progress, so positions must never be reordered once shipped.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ public:
     // logged as "file: field: problem" and returned.
     std::vector<std::string> loadCatalogue(const std::string& resourcePath);
     std::vector<std::string> loadCatalogueFromJson(const Json& json, const std::string& fileLabel);
+    // Reads and checks a catalogue without taking it: syntax, then what the saved progress and the shop rely on
+    // (positions, types, numbering, increases, names, one material per decal) and, when spriteExists is given,
+    // that every sprite and texture it names exists. One "file: field: problem" line per problem.
+    static std::vector<std::string> readCatalogue(const Json& json, const std::string& fileLabel,
+                                                  std::vector<std::optional<UnlockSO>>& items,
+                                                  std::vector<Material>& materials,
+                                                  const std::function<bool(const std::string&)>& spriteExists);
 };
 
 }  // namespace rl

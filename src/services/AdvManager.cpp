@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/locale/LocalDateTime.h"
+#include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/AnalyticsParams.h"
 #include "platform/services/ServiceHub.h"
@@ -374,7 +375,7 @@ void AdvManager::addAdsViews() {
         Log::error("AdvManager: gameController is not set; the ad view is not counted");
         return;
     }
-    const int viewed = ++gc->adsViewed;
+    const int viewed = gc->adsViewed = Mathf::saturatingAdd(gc->adsViewed, 1);
     if (PlayerMC* record = gc->playerMC.get()) {
         record->savePrefs();
     } else {

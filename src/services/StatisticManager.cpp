@@ -2,6 +2,7 @@
 
 #include "game/GameControllerScript.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/services/AnalyticsParams.h"
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
@@ -30,7 +31,7 @@ void StatisticManager::sendCurrensyGainEvent(const std::string& source, int amou
     PlayerMC* record = gameController ? gameController->playerMC.get() : nullptr;
     int count = 0;
     if (record) {
-        count = ++record->currencyGainCount;
+        count = record->currencyGainCount = Mathf::saturatingAdd(record->currencyGainCount, 1);
     } else {
         Log::error("StatisticManager: gameController.playerMC is not set; \"currency_gained\" reports count 0");
     }

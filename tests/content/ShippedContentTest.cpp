@@ -36,6 +36,7 @@
 #include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "ui/BaseCanvasController.h"
+#include "ui/ChangeWeaponCanvasController.h"
 #include "ui/BlueManKillLabelScript.h"
 #include "ui/DamageValueAnimationController.h"
 #include "ui/FingerCanvasController.h"
@@ -239,6 +240,8 @@ TEST_F(MainScene, EveryButtonCallsAHandlerTheControllerRegistered) {
         {"UI/TutorialStartGameCanvas/StartButton", "onStartButton"},
         {"UI/MainMenuCanvas/SettingsButton", "onMenu"},
         {"UI/MainMenuCanvas/ChangeWeaponButton", "onChangeWeapon"},
+        {"UI/MainMenuCanvas/ShopButton", "onShopButton"},
+        {"UI/MainMenuCanvas/ChangeCopterButton", "onChangeCopterButton"},
         {"UI/HUDCanvas/StagePanel/PauseButton", "onMenu"},
         {"UI/MenuCanvas/Panel/SoundButton", "onSoundSwitch"},
         {"UI/MenuCanvas/Panel/VibroButton", "onVibroSwitch"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e/RunProcess.h"
+#include "platform/prefs/DataDirLock.h"
 
 using namespace rl::test;
 
@@ -69,4 +70,77 @@ TEST(CommandLine, AWindowOrAPictureAskedForWithoutADisplayIsAnErrorWithOneLine) 
         EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
         EXPECT_FALSE(std::filesystem::exists(picture));
     }
+}
+
+// Numbers the C library would quietly take (spaces, signs on unsigned numbers, nan, inf, huge values) and
+// paths that could not work are refused before anything runs.
+TEST(CommandLine, BadNumbersAndPathsAreRefusedWithExitCodeTwoBeforeTheRun) {
+    const std::string dir = freshDir("bad-command-lines");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/a-file") << "x";
+    const std::vector<std::string> cases = {
+        "--headless --seconds nan",
+        "--headless --seconds inf",
+        "--headless --seconds -inf",
+        "--headless --seconds 1e300",
+        "--headless --seconds 1e18",
+        "--headless --seconds ' 5'",
+        "--headless --seconds 0x10",
+        "--headless --frames 1e3",
+        "--headless --frames 99999999999999999999",
+        "--headless --frames ' 7'",
+        "--headless --seed ' -1'",
+        "--headless --seed -1",
+        "--headless --seed +5",
+        "--headless --seed 18446744073709551616",
+        "--headless --data-dir ''",
+        "--headless --content ''",
+        "--headless --content /no/such/dir",
+        "--headless --content '" + dir + "/a-file'",
+        "validate --content /no/such/dir",
+        "--headless --frames 1 --screenshot ''",
+        "--headless --frames 1 --screenshot /no/such/dir/shot.png",
+        "--headless --frames 1 --screenshot '" + dir + "'",
+        "--headless --frames 1 --screenshot '" + dir + "/a-file/shot.png'",
+        "--headless --window ' 5x5'",
+    };
+    for (const std::string& args : cases) {
+        SCOPED_TRACE(args);
+        ProcessResult r = runGame(args + " --data-dir '" + dir + "/data'");
+        if (args.find("--data-dir") != std::string::npos) r = runGame(args);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output.rfind("rotorline: ", 0), 0u) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/data/prefs.sqlite3")) << "the run started";
+    }
+}
+
+TEST(CommandLine, ContentThatWouldStallARunIsRefusedAtStartWithExitCodeTwo) {
+    const std::string content = freshDir("content-without-main-scene");
+    std::filesystem::create_directories(content);
+    std::ofstream(content + "/config.json") << "{}";
+    for (const char* mode : {"--headless", "--headless --autoplay"}) {
+        SCOPED_TRACE(mode);
+        ProcessResult r = runGame(std::string(mode) + " --frames 30 --content '" + content + "' --data-dir '" +
+                                  freshDir("refused-content") + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("scenes/main: no main scene"), std::string::npos) << r.output;
+    }
+}
+
+TEST(CommandLine, ASecondGameOnTheSameDataDirSaysSoAndExitsTwoAndTheLockDiesWithItsHolder) {
+    const std::string dir = freshDir("second-instance");
+    std::filesystem::create_directories(dir);
+    {
+        rl::DataDirLock running;  // stands for the first game
+        ASSERT_EQ(running.acquire(dir), rl::DataDirLock::Result::Locked);
+        ProcessResult second = runGame("--headless --frames 10 --data-dir '" + dir + "'");
+        EXPECT_EQ(second.exitCode, 2) << second.output;
+        EXPECT_NE(second.output.find("another game is running"), std::string::npos) << second.output;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/prefs.sqlite3"));
+    }
+    // A game killed outright leaves no lock behind.
+    (void)runGame("--headless --seconds 100000 --data-dir '" + dir + "' & sleep 0.3; kill -9 $!; wait");
+    ProcessResult next = runGame("--headless --frames 10 --data-dir '" + dir + "'");
+    EXPECT_EQ(next.exitCode, 0) << next.output;
 }

@@ -16,12 +16,17 @@ struct ProfileLine {
     long frames = 0;
     double median = 0, p99 = 0, max = 0;
     double allocMedian = 0, allocMean = 0, allocMax = 0;
+    long allocTotal = 0;
+    long loadFrames = 0;  // frames that brought a level (or the main scene) in, outside the figures above
+    double loadMax = 0;
+    long loadAllocMax = 0;
 };
 
 std::vector<ProfileLine> profileLines(const std::string& output, std::vector<std::string>& unreadable) {
     static const std::regex line(
         R"(profile: (level \S+|total): frames (\d+), logic median ([0-9.]+) us, p99 ([0-9.]+) us, max ([0-9.]+) us, )"
-        R"(allocations per frame median ([0-9.]+), mean ([0-9.]+), max (\d+))");
+        R"(allocations per frame median ([0-9.]+), mean ([0-9.]+), max (\d+), total (\d+))"
+        R"((?:; load frames (\d+), max ([0-9.]+) us, allocations max (\d+))?)");
     std::vector<ProfileLine> lines;
     std::istringstream in(output);
     std::string text;
@@ -32,8 +37,21 @@ std::vector<ProfileLine> profileLines(const std::string& output, std::vector<std
             unreadable.push_back(text);
             continue;
         }
-        lines.push_back({m[1], std::stol(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6]),
-                         std::stod(m[7]), std::stod(m[8])});
+        ProfileLine l{m[1],
+                      std::stol(m[2]),
+                      std::stod(m[3]),
+                      std::stod(m[4]),
+                      std::stod(m[5]),
+                      std::stod(m[6]),
+                      std::stod(m[7]),
+                      std::stod(m[8]),
+                      std::stol(m[9])};
+        if (m[10].matched) {
+            l.loadFrames = std::stol(m[10]);
+            l.loadMax = std::stod(m[11]);
+            l.loadAllocMax = std::stol(m[12]);
+        }
+        lines.push_back(l);
     }
     return lines;
 }
@@ -50,14 +68,15 @@ TEST(ProfileSwitch, AProfiledRunReportsEachLevelAndATotalThatAddUp) {
     ASSERT_GE(lines.size(), 2u) << r.output;
     const ProfileLine& total = lines.back();
     ASSERT_EQ(total.label, "total") << r.output;
-    EXPECT_EQ(total.frames, 120);
+    EXPECT_EQ(total.frames + total.loadFrames, 120);
 
-    long levelFrames = 0;
+    long levelFrames = 0, levelLoads = 0;
     for (const ProfileLine& l : lines) {
         SCOPED_TRACE(l.label);
         if (&l != &total) {
             EXPECT_EQ(l.label.rfind("level ", 0), 0u);
             levelFrames += l.frames;
+            levelLoads += l.loadFrames;
         }
         EXPECT_GT(l.frames, 0);
         EXPECT_GT(l.median, 0);
@@ -65,11 +84,14 @@ TEST(ProfileSwitch, AProfiledRunReportsEachLevelAndATotalThatAddUp) {
         EXPECT_LE(l.p99, l.max);
         EXPECT_LE(l.allocMedian, l.allocMax);
         EXPECT_LE(l.allocMean, l.allocMax);
+        EXPECT_NEAR(l.allocMean * static_cast<double>(l.frames), static_cast<double>(l.allocTotal), 0.01 * l.frames);
     }
     EXPECT_EQ(levelFrames, total.frames) << "every frame belongs to one line";
+    EXPECT_EQ(levelLoads, total.loadFrames);
     // The first frame starts the scene's components, which load and build: a counter that saw nothing is broken.
-    EXPECT_GT(total.allocMax, 0);
-    EXPECT_GT(total.allocMean, 0);
+    EXPECT_GE(total.loadFrames, 1);
+    EXPECT_GT(total.loadAllocMax, 0);
+    EXPECT_GT(total.loadMax, 0);
 }
 
 TEST(ProfileSwitch, ARunWithoutItPrintsNoProfile) {

@@ -1,5 +1,6 @@
 // The game controller's side of a level's end: the money of a won level, what follows the payment, the weapon-slot-1
 // meter with its equip buttons, and the failure path with its replays.
+#include <climits>
 #include <string>
 
 #include "game/GameFlowWorld.h"
@@ -393,6 +394,46 @@ TEST_F(GameOutcome, TheVideoReplayNeedsAVideoWhileThePlainReplayAlwaysReplays) {
         } else {
             EXPECT_TRUE(gc->missionFailedCanvas->activeSelf());
         }
+        shutdown();
+        std::filesystem::remove_all(dataDir);
+    }
+}
+
+TEST_F(GameOutcome, AWonLevelsPayAndItsStepReachTheStoreInOneFlushSoARestartNeverPaysItTwice) {
+    storeTextBeforeBoot("unlocksProgres",
+                        R"({"unlocksProgressArray":[{"progress":200},{"progress":200},{"progress":100},)"
+                        R"({"progress":200}]})");
+    bootPastWeapon1();
+    const int before = player->money;
+    showResult(73);
+    continueButton->click();
+    // The process ends here, before the level switch: the store already holds the pay and the next level.
+    EXPECT_EQ(storedInt("money"), before + 73);
+    EXPECT_EQ(storedInt("act"), 0);
+    EXPECT_EQ(storedInt("level"), 1);
+    EXPECT_EQ(gc->currentLevelIndex, 0);  // the player still sees the won level's result screen
+    boot();
+    EXPECT_EQ(gc->currentLevelIndex, 1);
+    EXPECT_EQ(levelObjectName(), levelName(0, 1));
+    EXPECT_EQ(player->money, before + 73);
+}
+
+TEST_F(GameOutcome, MoneyStopsAtTheLargestAmountInsteadOfWrapping) {
+    struct Case {
+        int stored, pay, expected;
+    };
+    for (const Case& c : {Case{INT_MAX - 50, 73, INT_MAX}, Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 73, 73, INT_MAX},
+                          Case{100, 73, 173}}) {
+        SCOPED_TRACE(c.stored);
+        storeBeforeBoot({{"tutorialState", 1}, {"money", c.stored}});
+        storeTextBeforeBoot("weaponsUnlock", R"({"weaponsUnlockArray":[200,200,0,0]})");
+        boot();
+        addResultScreen();
+        ASSERT_TRUE(launch());
+        showResult(c.pay);
+        continueButton->click();
+        EXPECT_EQ(player->money, c.expected);
+        EXPECT_EQ(storedInt("money"), c.expected);
         shutdown();
         std::filesystem::remove_all(dataDir);
     }

@@ -1,9 +1,6 @@
-// Counts heap allocations made by this thread while a flag is up, to show that drawing a steady scene allocates
-// nothing. Replacing the global allocation functions is allowed once per program; these forward to malloc and free.
+// Counts heap allocations made by this thread, to show that drawing a steady scene allocates nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/graphics/ParticleSystem.h"
@@ -16,36 +13,7 @@
 #include "render/RenderScenes.h"
 #include "render/RenderTestClient.h"
 #include "render/WorldPicture.h"
-
-namespace {
-thread_local bool gCounting = false;
-thread_local long gAllocations = 0;
-
-void* allocate(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounting.h"
 
 namespace rl {
 namespace {
@@ -84,20 +52,23 @@ TEST_F(WorldPicture, DrawingASteadySceneWithCardsAndLabelsAllocatesNothing) {
 
     DesktopClient* client = testclient::shared();
     ASSERT_NE(client, nullptr);
-    long allocations = 0;
+    uint64_t allocations = 0;
     for (int frame = 0; frame < 8; ++frame) {
         client->pollEvents(Input::state());
         engine.frame(1.0 / 60);
         // The first frames grow the buffers; after that the same picture must cost nothing.
-        gCounting = frame >= 4;
-        client->render();
-        gCounting = false;
-        if (frame >= 4) allocations += gAllocations;
-        gAllocations = 0;
+        if (frame >= 4) {
+            // Mesa mallocs inside the draw calls for itself; what our drawing allocates comes through new.
+            test::AllocationCounting counting(AllocationCounter::Forms::OperatorNew);
+            client->render();
+            allocations += counting.stop();
+        } else {
+            client->render();
+        }
         client->present();
     }
     EXPECT_GT(client->stats().drawCalls, 2);
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -73,6 +73,24 @@ std::vector<ContentProblem> TemplateLoader::validateJson(const Json& json, const
     return problems;
 }
 
+std::vector<ContentProblem> TemplateLoader::inspect(const std::string& resourcePath,
+                                                    const std::function<void(GameObject&)>& visit) {
+    Resources::Loaded loaded = resources_.load(resourcePath);
+    if (!loaded.json) return loadProblem(resourcePath, loaded);
+    Scene* current = Scene::current();
+    std::vector<ContentProblem> problems;
+    {
+        Scene staging;
+        TemplateBuild build(staging, resources_);
+        GameObject* root = build.build(*loaded.json, resourcePath, nullptr);
+        build.resolveReferences();
+        problems = std::move(build.problems());
+        if (problems.empty() && root && visit) visit(*root);
+    }
+    if (current && Scene::current() != current) current->makeCurrent();
+    return problems;
+}
+
 LoadResult TemplateLoader::build(Scene& scene, const Json& json, const std::string& fileLabel, Transform* parent) {
     TemplateBuild build(scene, resources_);
     GameObject* root = build.build(json, fileLabel, parent);

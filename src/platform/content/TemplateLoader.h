@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace rl {
 
+class GameObject;
 class Resources;
 class Scene;
 class Transform;
@@ -32,6 +34,9 @@ public:
     // Every problem of a template, built in a throwaway scene without running hooks. Nothing is logged.
     std::vector<ContentProblem> validate(const std::string& resourcePath);
     std::vector<ContentProblem> validateJson(const Json& json, const std::string& fileLabel);
+    // Builds a template in a throwaway scene without running hooks and, when it has no problem, hands its root to
+    // visit before the scene goes; answers the template's problems.
+    std::vector<ContentProblem> inspect(const std::string& resourcePath, const std::function<void(GameObject&)>& visit);
 
 private:
     LoadResult build(Scene& scene, const Json& json, const std::string& fileLabel, Transform* parent);

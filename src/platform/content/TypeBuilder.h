@@ -104,6 +104,7 @@ private:
 template <class T>
 const TypeInfo& registerComponentType(const char* name) {
     std::function<std::unique_ptr<Component>()> factory;
+    static_assert(std::is_base_of_v<typename T::BaseType, T>, "RL_COMPONENT names a base the class does not have");
     if constexpr (!std::is_abstract_v<T>) factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     detail::registeringClassName<T> = name;
     static TypeInfo info(name, &T::BaseType::staticType(), std::move(factory));
@@ -122,6 +123,7 @@ const TypeInfo& registerComponentType(const char* name) {
 #define RL_COMPONENT(Type, Base)                                                                  \
 public:                                                                                           \
     using BaseType = Base;                                                                        \
+    using RegisteredType = Type;                                                                  \
     static const ::rl::TypeInfo& staticType();                                                    \
     const ::rl::TypeInfo& typeInfo() const override { return staticType(); }                      \
     std::unique_ptr<::rl::Component> clone() const override { return ::rl::cloneComponent<Type>(*this); } \

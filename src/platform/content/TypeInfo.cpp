@@ -11,10 +11,15 @@
 
 namespace rl {
 
-bool TypeInfo::isA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base_)
-        if (t == &other) return true;
-    return false;
+TypeInfo::TypeInfo(std::string name, const TypeInfo* base, std::function<std::unique_ptr<Component>()> factory)
+    : name_(std::move(name)), base_(base), factory_(std::move(factory)) {
+    if (base_) lineage_ = base_->lineage_;
+    depth_ = lineage_.size();
+    lineage_.push_back(this);
+}
+
+bool Component::isA(const TypeInfo& type) const {
+    return typeInfo().isA(type);
 }
 
 std::unique_ptr<Component> TypeInfo::create() const { return factory_ ? factory_() : nullptr; }

@@ -34,12 +34,12 @@ struct MethodInfo {
 // validation, UI wiring and delayed calls alike.
 class TypeInfo {
 public:
-    TypeInfo(std::string name, const TypeInfo* base, std::function<std::unique_ptr<Component>()> factory)
-        : name_(std::move(name)), base_(base), factory_(std::move(factory)) {}
+    TypeInfo(std::string name, const TypeInfo* base, std::function<std::unique_ptr<Component>()> factory);
 
     const std::string& name() const { return name_; }
     const TypeInfo* base() const { return base_; }
-    bool isA(const TypeInfo& other) const;
+    // Constant time: the lineage from the root class down to this one is kept with the type.
+    bool isA(const TypeInfo& other) const { return other.depth_ < lineage_.size() && lineage_[other.depth_] == &other; }
     bool canCreate() const { return static_cast<bool>(factory_); }
     std::unique_ptr<Component> create() const;
 
@@ -67,6 +67,8 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     Ticks ticks_;
+    size_t depth_ = 0;                      // steps from the root class
+    std::vector<const TypeInfo*> lineage_;  // root class first, this type last
 };
 
 // Every registered component class by name.

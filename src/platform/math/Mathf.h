@@ -10,6 +10,12 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 
 constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// Money and counters stop at the ends of int instead of wrapping round.
+constexpr int saturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT32_MAX : INT32_MIN;
+}
 constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletBlockPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -61,27 +62,13 @@ struct WorldPose {
 };
 
 WorldPose computeWorldPose(const Transform& t) {
-    constexpr int kMaxDepth = 256;
-    const Transform* chain[kMaxDepth];
-    int n = 0;
-    for (const Transform* p = &t; p && n < kMaxDepth; p = p->parent())
-        chain[n++] = p;
-    assert(n < kMaxDepth && "hierarchy too deep");
+    const Transform::WorldPose& cached = t.worldPose();
     WorldPose w;
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform& c = *chain[i];
-        w.position = w.apply(c.localPosition());
-        const Quaternion& lr = c.localRotation();
-        const Vector3& ls = c.localScale();
-        Vector3 cm[3] = {lr * Vector3{ls.x, 0, 0}, lr * Vector3{0, ls.y, 0}, lr * Vector3{0, 0, ls.z}};
-        Vector3 nm[3];
-        for (int k = 0; k < 3; ++k)
-            nm[k] = w.m[0] * cm[k].x + w.m[1] * cm[k].y + w.m[2] * cm[k].z;
-        for (int k = 0; k < 3; ++k)
-            w.m[k] = nm[k];
-        w.rotation = w.rotation * lr;
-        w.scale = Vector3::scale(w.scale, ls);
-    }
+    w.position = cached.position;
+    w.rotation = cached.rotation;
+    w.scale = cached.scale;
+    for (int k = 0; k < 3; ++k)
+        w.m[k] = cached.axes[k];
     return w;
 }
 
@@ -169,7 +156,10 @@ struct PhysicsWorld::Impl {
     int lastSyncFrame = -1;
     long steps = 0;
 
-    Impl() { createWorld(); }
+    Impl() {
+        BulletBlockPool::install();
+        createWorld();
+    }
     ~Impl() { destroyWorld(); }
 
     void createWorld() {
@@ -210,7 +200,7 @@ struct PhysicsWorld::Impl {
     static BodyProxy* findBodyFor(const Collider& c) {
         for (const Transform* t = &c.gameObject()->transform(); t; t = t->parent())
             for (const auto& comp : t->gameObject()->components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->proxy_) return rb->proxy_;
+                if (auto* rb = componentCast<Rigidbody>(comp.get()); rb && rb->proxy_) return rb->proxy_;
         return nullptr;
     }
 
@@ -590,46 +580,83 @@ struct PhysicsWorld::Impl {
             return true;
         }
 
+        // Spheres and capsules are solved in double precision with forms free of cancellation (the distance of
+        // the ray from the centre or axis, not the difference of two large squares), so hits tens of metres away
+        // stay exact to float precision; normals are normalised, not divided by the radius.
+        struct D3 {
+            double x = 0, y = 0, z = 0;
+            D3() = default;
+            explicit D3(const Vector3& v) : x(v.x), y(v.y), z(v.z) {}
+            D3(double a, double b, double c) : x(a), y(b), z(c) {}
+            D3 operator+(const D3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+            D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+            D3 operator*(double k) const { return {x * k, y * k, z * k}; }
+            double dot(const D3& o) const { return x * o.x + y * o.y + z * o.z; }
+            Vector3 unit(const Vector3& fallback) const {
+                const double m = std::sqrt(dot(*this));
+                if (!(m > 0)) return fallback;
+                return {static_cast<float>(x / m), static_cast<float>(y / m), static_cast<float>(z / m)};
+            }
+        };
+
+        // The nearer root of a·t² + 2·b·t + c = 0 with b²−ac = disc ≥ 0, without cancellation.
+        static double nearerRoot(double a, double b, double c, double disc) {
+            const double q = -(b + std::copysign(std::sqrt(disc), b));
+            if (q == 0) return 0;
+            const double t1 = q / a, t2 = c / q;
+            return std::min(t1, t2);
+        }
+
         bool intersectSphere(const Vector3& c, float r, float& t, Vector3& n) const {
-            Vector3 m = origin - c;
-            float cc = Vector3::dot(m, m) - r * r;
+            const D3 o(origin), d(direction), centre(c);
+            const double dd = d.dot(d);
+            if (!(dd > 0)) return false;
+            const D3 m = o - centre;
+            const double rr = static_cast<double>(r) * r;
+            const double cc = m.dot(m) - rr;
             if (cc <= 0) return false;  // inside
-            float b = Vector3::dot(m, direction);
+            const double b = m.dot(d);
             if (b > 0) return false;  // outside and pointing away
-            float disc = b * b - cc;
+            // Squared distance of the centre from the ray's line, taken directly.
+            const D3 perp = m - d * (b / dd);
+            const double disc = (rr - perp.dot(perp)) * dd;
             if (disc < 0) return false;
-            t = -b - std::sqrt(disc);
-            if (t < 0) t = 0;
-            n = r > 0 ? (origin + direction * t - c) / r : -direction;
+            double hit = nearerRoot(dd, b, cc, disc);
+            if (hit < 0) hit = 0;
+            t = static_cast<float>(hit);
+            n = (o + d * hit - centre).unit(-direction);
             return true;
         }
 
         bool intersectCapsule(const ColliderProxy& p, float& t, Vector3& n) const {
-            const Vector3& a = p.segmentA;
-            Vector3 ab = p.segmentB - a;
-            float ab2 = Vector3::dot(ab, ab);
-            float r = p.radius;
-            if (ab2 < 1e-12f) return intersectSphere(p.center, r, t, n);
-            Vector3 ao = origin - a;
-            float s0 = std::clamp(Vector3::dot(ao, ab) / ab2, 0.0f, 1.0f);
-            if ((origin - (a + ab * s0)).sqrMagnitude() <= r * r) return false;  // inside
+            const D3 a(p.segmentA), b(p.segmentB), o(origin), d(direction);
+            const D3 ab = b - a;
+            const double ab2 = ab.dot(ab);
+            const double r = p.radius;
+            if (ab2 < 1e-12) return intersectSphere(p.center, p.radius, t, n);
+            const D3 ao = o - a;
+            const double s0 = std::clamp(ao.dot(ab) / ab2, 0.0, 1.0);
+            const D3 fromAxis = o - (a + ab * s0);
+            if (fromAxis.dot(fromAxis) <= r * r) return false;  // inside
             bool found = false;
             // The side: the infinite cylinder, kept where the hit lies between the end sphere centres.
-            Vector3 dPerp = direction - ab * (Vector3::dot(direction, ab) / ab2);
-            Vector3 oPerp = ao - ab * (Vector3::dot(ao, ab) / ab2);
-            float qa = Vector3::dot(dPerp, dPerp);
-            if (qa > 1e-12f) {
-                float qb = 2 * Vector3::dot(dPerp, oPerp);
-                float qc = Vector3::dot(oPerp, oPerp) - r * r;
-                float disc = qb * qb - 4 * qa * qc;
-                if (disc >= 0) {
-                    float tc = (-qb - std::sqrt(disc)) / (2 * qa);
+            const D3 dPerp = d - ab * (d.dot(ab) / ab2);
+            const D3 oPerp = ao - ab * (ao.dot(ab) / ab2);
+            const double qa = dPerp.dot(dPerp);
+            if (qa > 1e-18) {
+                const double qb = dPerp.dot(oPerp);  // half the linear term
+                const double qc = oPerp.dot(oPerp) - r * r;
+                // b² − ac as qa·(r² − squared distance of the axis from the ray's line in the perpendicular plane).
+                const D3 closest = oPerp - dPerp * (qb / qa);
+                const double disc = qa * (r * r - closest.dot(closest));
+                if (disc >= 0 && qc > 0 && qb < 0) {
+                    const double tc = nearerRoot(qa, qb, qc, disc);
                     if (tc >= 0) {
-                        Vector3 hitPoint = origin + direction * tc;
-                        float s = Vector3::dot(hitPoint - a, ab) / ab2;
+                        const D3 hitPoint = o + d * tc;
+                        const double s = (hitPoint - a).dot(ab) / ab2;
                         if (s >= 0 && s <= 1) {
-                            t = tc;
-                            n = (hitPoint - (a + ab * s)) / r;
+                            t = static_cast<float>(tc);
+                            n = (hitPoint - (a + ab * s)).unit(-direction);
                             found = true;
                         }
                     }
@@ -638,8 +665,8 @@ struct PhysicsWorld::Impl {
             // The ends.
             float ts;
             Vector3 ns;
-            if (intersectSphere(a, r, ts, ns) && (!found || ts < t)) t = ts, n = ns, found = true;
-            if (intersectSphere(p.segmentB, r, ts, ns) && (!found || ts < t)) t = ts, n = ns, found = true;
+            if (intersectSphere(p.segmentA, p.radius, ts, ns) && (!found || ts < t)) t = ts, n = ns, found = true;
+            if (intersectSphere(p.segmentB, p.radius, ts, ns) && (!found || ts < t)) t = ts, n = ns, found = true;
             return found;
         }
     };
@@ -812,7 +839,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     // Colliders below that now belong to this body (the nearest rigid body wins).
     auto claim = [&](auto& self, GameObject& o) -> void {
         for (const auto& comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_) {
+            if (auto* c = componentCast<Collider>(comp.get()); c && c->proxy_) {
                 BodyProxy* owner = Impl::findBodyFor(*c);
                 if (owner == c->proxy_->body) continue;
                 w.syncCollider(*c->proxy_);  // the compound is built from where it is now

@@ -5,6 +5,7 @@
 
 #include "platform/content/Resources.h"
 #include "platform/core/Log.h"
+#include "platform/render/AtlasCache.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace rl {
@@ -15,15 +16,21 @@ AtlasTexture::~AtlasTexture() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool AtlasTexture::init(const std::string& contentDir, std::string& error) {
+bool AtlasTexture::init(const std::string& contentDir, std::string& error, const std::string& cacheDir) {
     contentDir_ = contentDir;
-    SpriteLibrary::paintAll(atlas_);
     const std::string fontFile = Font::findFontFile("DejaVu Sans");
     if (fontFile.empty()) {
         error = "fontconfig finds no font for \"DejaVu Sans\" (install fonts-dejavu-core)";
         return false;
     }
-    if (!font_.load(fontFile, atlas_, error)) return false;
+    const std::string key = cacheDir.empty() ? std::string() : AtlasCache::key(fontFile, atlas_.size());
+    const std::string cacheFile = cacheDir.empty() ? std::string() : AtlasCache::fileFor(cacheDir, key);
+    if (cacheFile.empty() || !AtlasCache::load(cacheFile, key, fontFile, atlas_, font_)) {
+        SpriteLibrary::paintAll(atlas_);
+        if (!font_.load(fontFile, atlas_, error)) return false;
+        if (!cacheFile.empty() && !AtlasCache::save(cacheFile, key, atlas_, font_))
+            Log::debug("atlas: cannot write the cache file " + cacheFile);
+    }
     glGenTextures(1, &texture_);
     upload();
     return true;

@@ -18,8 +18,10 @@ public:
     AtlasTexture(const AtlasTexture&) = delete;
     AtlasTexture& operator=(const AtlasTexture&) = delete;
 
-    // contentDir may be empty (no picture files then). False with a reason when the font is unusable.
-    bool init(const std::string& contentDir, std::string& error);
+    // contentDir may be empty (no picture files then). With a cacheDir the painted sprites and baked font are
+    // read from there when an earlier run left them, and written there otherwise. False with a reason when the
+    // font is unusable.
+    bool init(const std::string& contentDir, std::string& error, const std::string& cacheDir = {});
 
     // A sprite by name: painted ones first, then content/textures/<name>.png. Nullptr (logged once per name)
     // when neither exists or the name could leave the textures folder.

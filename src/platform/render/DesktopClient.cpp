@@ -48,7 +48,7 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     if (!window_->open(ws, error)) return false;
 
     textures_ = std::make_unique<AtlasTexture>();
-    if (!textures_->init(settings.contentDir, error)) return false;
+    if (!textures_->init(settings.contentDir, error, settings.cacheDir)) return false;
     world_ = std::make_unique<WorldRenderer>();
     if (!world_->init(*textures_, error)) return false;
     ui_ = std::make_unique<UiRenderer>();

@@ -33,6 +33,7 @@ public:
         bool audio = true;
         std::string contentDir;     // pictures for materials (content/textures); may be empty
         std::string screenshotDir;  // where F12 writes; empty: the working directory
+        std::string cacheDir;       // start-up cache (the atlas); empty: build everything each time
     };
     struct FrameStats {
         int drawCalls = 0;  // of the last rendered frame

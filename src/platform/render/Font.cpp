@@ -55,7 +55,7 @@ std::string Font::findFontFile(const std::string& family) {
     return path;
 }
 
-bool Font::load(const std::string& path, SpriteAtlas& atlas, std::string& error) {
+bool Font::open(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the font file \"" + path + "\"";
@@ -72,6 +72,30 @@ bool Font::load(const std::string& path, SpriteAtlas& atlas, std::string& error)
     info_ = std::move(info);
     // stbtt keeps a pointer into the buffer: re-initialise on the moved bytes.
     stbtt_InitFont(&info_->font, fontData_.data(), offset);
+    return true;
+}
+
+Font::Baked Font::baked() const {
+    Baked b{scale_, ascent_, descent_, lineGap_, {}, fallback_};
+    b.glyphs.assign(glyphs_.begin(), glyphs_.end());
+    return b;
+}
+
+bool Font::loadBaked(const std::string& path, const Baked& baked, std::string& error) {
+    if (!open(path, error)) return false;
+    scale_ = baked.scale;
+    ascent_ = baked.ascent;
+    descent_ = baked.descent;
+    lineGap_ = baked.lineGap;
+    glyphs_.clear();
+    for (const auto& [cp, g] : baked.glyphs)
+        glyphs_[cp] = g;
+    fallback_ = baked.fallback;
+    return true;
+}
+
+bool Font::load(const std::string& path, SpriteAtlas& atlas, std::string& error) {
+    if (!open(path, error)) return false;
 
     // A label's font size is its em size, as UI text sizes usually are.
     scale_ = stbtt_ScaleForMappingEmToPixels(&info_->font, bakeSize);

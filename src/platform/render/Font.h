@@ -34,6 +34,16 @@ public:
     bool load(const std::string& path, SpriteAtlas& atlas, std::string& error);
     bool loaded() const { return !fontData_.empty(); }
 
+    // The glyph tables of a bake, for the start-up cache.
+    struct Baked {
+        float scale = 1, ascent = 0, descent = 0, lineGap = 0;
+        std::vector<std::pair<uint32_t, Glyph>> glyphs;
+        Glyph fallback;
+    };
+    Baked baked() const;
+    // Loads the file (kerning reads it) and takes glyphs baked before into the atlas in use, instead of baking.
+    bool loadBaked(const std::string& path, const Baked& baked, std::string& error);
+
     // The glyph of a code point; unknown ones draw as '?'.
     const Glyph& glyph(uint32_t codepoint) const;
     // Extra advance between two code points, bake pixels.
@@ -43,6 +53,7 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
 private:
+    bool open(const std::string& path, std::string& error);
     struct Info;
     std::vector<unsigned char> fontData_;
     std::unique_ptr<Info> info_;

@@ -25,6 +25,24 @@ SpriteAtlas::Region SpriteAtlas::allocate(int width, int height) {
     return r;
 }
 
+SpriteAtlas::Layout SpriteAtlas::layout() const {
+    Layout l{shelfX_, shelfY_, shelfHeight_, {}};
+    l.sprites.assign(sprites_.begin(), sprites_.end());
+    return l;
+}
+
+bool SpriteAtlas::restore(Layout layout, std::vector<uint8_t> pixels) {
+    if (pixels.size() != pixels_.size()) return false;
+    pixels_ = std::move(pixels);
+    shelfX_ = layout.shelfX;
+    shelfY_ = layout.shelfY;
+    shelfHeight_ = layout.shelfHeight;
+    sprites_.clear();
+    for (auto& [name, sprite] : layout.sprites)
+        sprites_[std::move(name)] = sprite;
+    return true;
+}
+
 const SpriteAtlas::Sprite& SpriteAtlas::addSprite(std::string name, Region region, int border) {
     assert(region.width > 0 && region.height > 0);
     Sprite s;

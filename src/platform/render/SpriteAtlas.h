@@ -39,6 +39,15 @@ public:
     const Sprite& white() const { return *find("rect"); }
     std::vector<std::string> spriteNames() const;
 
+    // Everything but the pixels, for the start-up cache.
+    struct Layout {
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        std::vector<std::pair<std::string, Sprite>> sprites;
+    };
+    Layout layout() const;
+    // Takes saved pixels and layout; false (the atlas unchanged) when the pixels are not of this atlas's size.
+    bool restore(Layout layout, std::vector<uint8_t> pixels);
+
     static constexpr int gap = 6;
 
 private:

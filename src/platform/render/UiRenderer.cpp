@@ -54,14 +54,14 @@ void UiRenderer::drawGraphics(UiBatcher& batcher, AtlasTexture& textures, TextLa
                               const UiFrame& frame, float alpha) {
     for (const auto& component : object.components()) {
         if (!component->isActiveAndEnabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        if (const auto* image = componentCast<Image>(component.get())) {
             Color c = image->color;
             c.a *= alpha;
             const SpriteAtlas::Sprite* sprite = image->sprite.empty() ? nullptr : textures.sprite(image->sprite);
             const SpriteAtlas::Sprite& s = sprite ? *sprite : textures.white();
             batcher.filled(frame.toScreen, frame.localRect, s, c, image->fillMethod, image->fillOrigin,
                            image->fillClockwise, image->fillAmount());
-        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+        } else if (const auto* text = componentCast<Text>(component.get())) {
             if (text->text.empty()) continue;
             Color c = text->color;
             c.a *= alpha;

@@ -172,7 +172,7 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
         const GameObject* object = r->gameObject();
         if (!(camera.cullingMask & LayerMask::maskOf(object->layer()))) continue;
         // Only mesh renderers have a shape to draw; the model may hold other kinds.
-        const auto* mesh = dynamic_cast<const MeshRenderer*>(r);
+        const auto* mesh = componentCast<MeshRenderer>(r);
         if (!mesh || !r->isActiveAndEnabled()) continue;
         const Mat4 model = localToWorld(r->transform());
         // World box of the mesh's local box under the full matrix.

@@ -40,6 +40,8 @@ public:
 
     // Registered type of the concrete class (fields, by-name methods); every registered component overrides it.
     virtual const TypeInfo& typeInfo() const;
+    // Whether the registered type is the given one or derives from it (no RTTI walk).
+    bool isA(const TypeInfo& type) const;
     // A copy of this component's state, used when a live object is cloned; registered components override it.
     virtual std::unique_ptr<Component> clone() const;
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -11,6 +12,30 @@
 namespace rl {
 
 class Scene;
+
+namespace detail {
+// A class that declares RL_COMPONENT itself is found by its registered type; anything else (an unregistered
+// subclass, an interface) falls back to RTTI.
+template <class T>
+concept OwnRegisteredType = requires {
+    typename T::RegisteredType;
+}
+&&std::is_same_v<typename T::RegisteredType, T>;
+
+}  // namespace detail
+
+// The component as T, or nullptr when it is not one; by registered type where T has its own.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (detail::OwnRegisteredType<T>)
+        return c && c->isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* componentCast(const Component* c) {
+    return componentCast<T>(const_cast<Component*>(c));
+}
 
 // A node of the scene: name, tag, active flag, one transform, components in the order they were added.
 class GameObject : public Object {
@@ -51,14 +76,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !c->isBeingDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -98,7 +123,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->isBeingDestroyed()) out.push_back(t);
         for (size_t i = 0; i < transform_.childCount(); ++i)
             transform_.getChild(i).gameObject()->collectInChildren<T>(out, includeInactive);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -39,6 +40,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     registerObject(*raw);
     if (parent) {
         raw->transform_.parentObject_ = parent->gameObject();
+        raw->transform_.invalidateWorld();
         parent->children_.push_back(std::move(object));
     } else {
         roots_.push_back(std::move(object));
@@ -60,6 +62,7 @@ void Scene::registerComponent(Component& component) {
         if (has[h]) {
             component.hookIndex_[h] = static_cast<uint32_t>(hooks_[h].items.size());
             hooks_[h].items.push_back(&component);
+            hooks_[h].live.push_back(component.started_ && component.enabledNotified_);
         }
 }
 
@@ -72,6 +75,7 @@ void Scene::unregisterComponent(Component& component) {
         uint32_t i = component.hookIndex_[h];
         if (i < hooks_[h].items.size() && hooks_[h].items[i] == &component) {
             hooks_[h].items[i] = nullptr;
+            hooks_[h].live[i] = 0;
             ++hooks_[h].nulls;
         }
     }
@@ -80,7 +84,12 @@ void Scene::unregisterComponent(Component& component) {
 void Scene::compact(HookList& list, int hook) {
     if (list.nulls <= 256 || list.nulls * 4 <= list.items.size()) return;
     list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
-    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookIndex_[hook] = static_cast<uint32_t>(i);
+    list.live.resize(list.items.size());
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Component& c = *list.items[i];
+        c.hookIndex_[hook] = static_cast<uint32_t>(i);
+        list.live[i] = c.started_ && c.enabledNotified_;
+    }
     list.nulls = 0;
 }
 
@@ -91,10 +100,12 @@ void Scene::updateEnabledState(Component& c) {
     bool want = c.isActiveAndEnabled();
     if (want && !c.enabledNotified_) {
         c.enabledNotified_ = true;
+        refreshLive(c);
         if (!c.started_) pendingStarts_.emplace_back(&c);
         c.onEnable();
     } else if (!want && c.enabledNotified_) {
         c.enabledNotified_ = false;
+        refreshLive(c);
         c.onDisable();
     }
 }
@@ -143,6 +154,7 @@ GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
         dst->transform_.localPosition_ = src.transform_.localPosition_;
         dst->transform_.localRotation_ = src.transform_.localRotation_;
         dst->transform_.localScale_ = src.transform_.localScale_;
+        dst->transform_.invalidateWorld();
         map[&src] = dst;
         for (const auto& c : src.components_) {
             if (c->isBeingDestroyed()) continue;
@@ -204,6 +216,7 @@ void Scene::markDestroyed(GameObject& object) {
     for (auto& c : object.components_) {
         if (c->enabledNotified_) {
             c->enabledNotified_ = false;
+            refreshLive(*c);
             c->onDisable();
         }
     }
@@ -223,6 +236,7 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
             object.transform_.parentObject_ = nullptr;
+            object.transform_.invalidateWorld();
             return owned;
         }
     assert(false && "object not found under its parent");
@@ -240,6 +254,7 @@ void Scene::destroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     if (c.enabledNotified_) {
         c.enabledNotified_ = false;
+        refreshLive(c);
         c.onDisable();
     }
     c.destroyed_ = true;
@@ -283,11 +298,23 @@ void Scene::clear() {
     objects_.clear();
 }
 
+void Scene::refreshLive(Component& c) {
+    const uint8_t live = c.started_ && c.enabledNotified_;
+    for (int h = 0; h < 3; ++h) {
+        const uint32_t i = c.hookIndex_[h];
+        if (i < hooks_[h].items.size() && hooks_[h].items[i] == &c) hooks_[h].live[i] = live;
+    }
+}
+
 template <class Hook>
 void Scene::tick(int list, Hook hook) {
-    auto& items = hooks_[list].items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        Component* c = items[i];
+    // Hooks may add components (the lists grow) or change who is live; both are read afresh at every step.
+    const HookList& l = hooks_[list];
+    for (size_t i = 0; i < l.items.size(); ++i) {
+        const void* next = std::memchr(l.live.data() + i, 1, l.live.size() - i);
+        if (!next) break;
+        i = static_cast<size_t>(static_cast<const uint8_t*>(next) - l.live.data());
+        Component* c = l.items[i];
         if (c && c->started_ && c->enabledNotified_) hook(*c);
     }
 }
@@ -298,6 +325,7 @@ void Scene::runStarts() {
         Component* c = pendingStarts_[i].get();
         if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            refreshLive(*c);
             c->start();
         }
     }

@@ -83,8 +83,13 @@ private:
     // Per hook (update, late, fixed): the components whose class overrides it, in creation order.
     struct HookList {
         std::vector<Component*> items;
+        // Per item: started and enabled, so it ticks. Kept apart so a tick skips the many idle components (pools,
+        // hidden screens, levels not played) without touching them.
+        std::vector<uint8_t> live;
         size_t nulls = 0;
     };
+    // Call whenever a component's started or enabled-notified state changes.
+    void refreshLive(Component& c);
     HookList hooks_[3];
     std::vector<Ref<Component>> pendingStarts_;  // enabled since the last start pass and not started yet
     void compact(HookList& list, int hook);

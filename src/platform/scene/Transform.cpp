@@ -19,9 +19,31 @@ Transform& Transform::root() {
     return *t;
 }
 
-Vector3 Transform::transformPoint(const Vector3& local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::scale(localScale_, local);
-    return parentObject_ ? parentObject_->transform().transformPoint(p) : p;
+void Transform::invalidateSubtree() {
+    worldDirty_ = true;
+    for (const auto& child : children_)
+        child->transform_.invalidateWorld();
+}
+
+void Transform::updateWorld() const {
+    const Vector3& ls = localScale_;
+    const Vector3 local[3] = {localRotation_ * Vector3{ls.x, 0, 0}, localRotation_ * Vector3{0, ls.y, 0},
+                              localRotation_ * Vector3{0, 0, ls.z}};
+    if (parentObject_) {
+        const WorldPose& p = parentObject_->transform_.worldPose();
+        world_.position = p.apply(localPosition_);
+        for (int k = 0; k < 3; ++k)
+            world_.axes[k] = p.axes[0] * local[k].x + p.axes[1] * local[k].y + p.axes[2] * local[k].z;
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = Vector3::scale(p.scale, ls);
+    } else {
+        world_.position = localPosition_;
+        for (int k = 0; k < 3; ++k)
+            world_.axes[k] = local[k];
+        world_.rotation = localRotation_;
+        world_.scale = ls;
+    }
+    worldDirty_ = false;
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
@@ -32,26 +54,14 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
 
 Vector3 Transform::transformVector(const Vector3& local) const { return transformPoint(local) - transformPoint({}); }
 
-Vector3 Transform::position() const {
-    return parentObject_ ? parentObject_->transform().transformPoint(localPosition_) : localPosition_;
-}
-
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parentObject_ ? parentObject_->transform().inverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-    return parentObject_ ? parentObject_->transform().rotation() * localRotation_ : localRotation_;
+    invalidateWorld();
 }
 
 void Transform::setRotation(const Quaternion& q) {
     localRotation_ = (parentObject_ ? parentObject_->transform().rotation().inverse() * q : q).normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (Transform* p = parent(); p; p = p->parent()) s = Vector3::scale(s, p->localScale_);
-    return s;
+    invalidateWorld();
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -91,6 +101,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     parentObject_ = newParent ? newParent->owner_ : nullptr;
     if (newParent) newParent->children_.push_back(std::move(self));
     else scene.roots_.push_back(std::move(self));
+    invalidateWorld();
 
     if (worldPositionStays) {
         setPosition(worldPos);
@@ -98,6 +109,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
         localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
                        safeDivide(worldScale.z, parentScale.z)};
+        invalidateWorld();
     }
     scene.notifyActiveChanged(*owner_, wasActive);
 }

@@ -24,22 +24,45 @@ public:
 
     // Local pose.
     const Vector3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        invalidateWorld();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        invalidateWorld();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::euler(e);
+        invalidateWorld();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        invalidateWorld();
+    }
 
-    // World pose.
-    Vector3 position() const;
+    // World pose, computed once per change of this transform or one above it.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale{1, 1, 1};                            // lossy: the product of the local scales
+        Vector3 axes[3]{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // local x, y and z mapped to the world, scaled
+        Vector3 apply(const Vector3& p) const { return position + axes[0] * p.x + axes[1] * p.y + axes[2] * p.z; }
+    };
+    const WorldPose& worldPose() const {
+        if (worldDirty_) updateWorld();
+        return world_;
+    }
+    Vector3 position() const { return worldPose().position; }
     void setPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return worldPose().rotation; }
     void setRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vector3& e) { setRotation(Quaternion::euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return worldPose().scale; }
     void setPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -47,7 +70,7 @@ public:
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     void setForward(const Vector3& f) { setRotation(Quaternion::lookRotation(f)); }
 
-    Vector3 transformPoint(const Vector3& local) const;
+    Vector3 transformPoint(const Vector3& local) const { return worldPose().apply(local); }
     Vector3 inverseTransformPoint(const Vector3& world) const;
     Vector3 transformDirection(const Vector3& local) const { return rotation() * local; }
     Vector3 inverseTransformDirection(const Vector3& world) const { return rotation().inverse() * world; }
@@ -77,12 +100,22 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // Marks this transform and everything below it for recomputation. A dirty transform's subtree is dirty
+    // already, so the walk stops there.
+    void invalidateWorld() {
+        if (!worldDirty_) invalidateSubtree();
+    }
+    void invalidateSubtree();
+    void updateWorld() const;
+
     GameObject* owner_;
     GameObject* parentObject_ = nullptr;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<GameObject>> children_;
+    mutable WorldPose world_;
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace rl

@@ -47,6 +47,8 @@ public:
     bool isInitialized() const { return framesActive_ >= framesToInitialise; }
 
     const std::vector<SplineControlPoint>& controlPoints() const { return controlPoints_; }
+    // The points as authored (valid before awake, for content checks).
+    const std::vector<Vector3>& definedPoints() const { return points_; }
     int controlPointCount() const { return static_cast<int>(controlPoints_.size()); }
     // Control points - 1, or control points when closed; 0 below two control points.
     int segmentCount() const { return static_cast<int>(segments_.size()); }

@@ -9,8 +9,7 @@ void forEachGroup(const GameObject& object, Fn fn) {
     for (const GameObject* o = &object; o;
          o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
         for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->isBeingDestroyed())
-                fn(*g);
+            if (auto* g = componentCast<CanvasGroup>(c.get()); g && g->enabled() && !g->isBeingDestroyed()) fn(*g);
 }
 }  // namespace
 

@@ -20,7 +20,7 @@ GameObject* parentOf(const GameObject* o) {
 
 bool hasActiveHandler(const GameObject& o) {
     for (const auto& c : o.components())
-        if (auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->isActiveAndEnabled()) return true;
+        if (auto* h = componentCast<PointerHandler>(c.get()); h && h->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -34,7 +34,7 @@ GameObject* handlerObjectFrom(GameObject* o) {
 template <class Fn>
 void forEachHandler(GameObject& o, bool activeOnly, Fn fn) {
     for (size_t i = 0; i < o.components().size(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(o.components()[i].get());
+        auto* h = componentCast<PointerHandler>(o.components()[i].get());
         if (!h || h->isBeingDestroyed() || (activeOnly && !h->isActiveAndEnabled())) continue;
         fn(*h);
     }
@@ -42,7 +42,7 @@ void forEachHandler(GameObject& o, bool activeOnly, Fn fn) {
 
 bool hitsGraphic(const UiNode& node, Vector2 p) {
     for (const auto& c : node.object->components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled())
+        if (auto* g = componentCast<Graphic>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled())
             return node.frame.contains(p);
     return false;
 }

@@ -1,42 +1,9 @@
-// Counts heap allocations made by this thread while a flag is up, to prove that playing tweens allocates nothing.
-// Replacing the global allocation functions is allowed once per program; these forward to malloc and free.
+// Counts heap allocations made by this thread, to prove that playing tweens allocates nothing.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "platform/math/Random.h"
 #include "platform/tween/TweenTestSupport.h"
-
-namespace {
-thread_local bool gCounting = false;
-thread_local long gAllocations = 0;
-
-void* allocate(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounting.h"
 
 using namespace rl;
 using test::TweenFixture;
@@ -70,11 +37,9 @@ TEST_F(TweenAllocation, SteadyPlayAllocatesNothing) {
             ->setLoops(-1, LoopType::Yoyo);
     }
     frames(3);  // every tween has started
-    gCounting = true;
-    gAllocations = 0;
+    test::AllocationCounting counting;
     frames(240);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(counting.stop(), 0u);
     EXPECT_EQ(TweenManager::instance().activeCount(), 40u * 7u);
 }
 
