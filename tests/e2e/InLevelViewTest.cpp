@@ -28,7 +28,8 @@ constexpr float kPitchMarginDegrees = 3;
 struct View : testing::Test {
     GameDriver game{[] {
         GameSessionOptions o;
-        o.dataDir = freshDir("in-level-view");
+        o.dataDir =
+            freshDir(std::string("in-level-view-") + testing::UnitTest::GetInstance()->current_test_info()->name());
         return o;
     }()};
     Camera* camera = nullptr;
