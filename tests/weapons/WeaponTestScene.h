@@ -75,10 +75,14 @@ public:
         contentDir = std::filesystem::temp_directory_path() /
                      ("rl-weapons-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(contentDir);
-        write("bullet", R"({"name": "Bullet", "components": [{"type": "SphereBulletScript", "accuracity": )" +
-                            std::to_string(accuracity) + R"(, "isInstantBullet": )" + (instant ? "true" : "false") +
-                            "}]}");
-        write("sleeve", R"({"name": "Sleeve", "components": [{"type": "SleeveScript"}]})");
+        Json bullet = Json::object();
+        bullet.set("type", "SphereBulletScript");
+        bullet.set("accuracity", accuracity);
+        bullet.set("isInstantBullet", instant);
+        write("bullet", objectWith("Bullet", bullet).dump());
+        Json sleeve = Json::object();
+        sleeve.set("type", "SleeveScript");
+        write("sleeve", objectWith("Sleeve", sleeve).dump());
         Resources::shared().setContentRoot(contentDir.string());
 
         hits().clear();
@@ -110,6 +114,16 @@ public:
         std::filesystem::remove_all(contentDir, ec);
     }
 
+    // A template of one object with one component.
+    static Json objectWith(const char* name, Json component) {
+        Json components = Json::array();
+        components.push(std::move(component));
+        Json object = Json::object();
+        object.set("name", name);
+        object.set("components", std::move(components));
+        return object;
+    }
+
     void write(const std::string& name, const std::string& text) {
         std::ofstream(contentDir / (name + ".json")) << text;
     }
@@ -117,11 +131,15 @@ public:
     // A weapon of the given type under the copter, built from a template so its pool is made at creation, with a
     // muzzle point 1 unit in front of the copter.
     WeaponController* makeWeapon(WeaponType type, int poolSize = 35, float delay = 0) {
-        const std::string json = R"({"name": "Weapon", "components": [{"type": "WeaponController", "weaponType": ")" +
-                                 std::string(enumName(type)) + R"(", "bulletPrefab": "bullet", "bulletsPoolSize": )" +
-                                 std::to_string(poolSize) + R"(, "weaponDelay": )" + std::to_string(delay) + "}]}";
+        Json weapon = Json::object();
+        weapon.set("type", "WeaponController");
+        weapon.set("weaponType", std::string(enumName(type)));
+        weapon.set("bulletPrefab", "bullet");
+        weapon.set("bulletsPoolSize", poolSize);
+        weapon.set("weaponDelay", delay);
         TemplateLoader loader;
-        LoadResult r = loader.instantiateFromJson(scene, *Json::parse(json), "tests/weapons", &copter->transform());
+        LoadResult r =
+            loader.instantiateFromJson(scene, objectWith("Weapon", weapon), "tests/weapons", &copter->transform());
         if (!r.ok()) return nullptr;
         WeaponController* w = r.root->getComponent<WeaponController>();
         GameObject* muzzle = scene.createObject("Muzzle", &r.root->transform());
