@@ -98,8 +98,11 @@ void GameControllerScript::moveStartCameraTo(GameObject* marker) {
     Camera* cam = startCamera.get();
     if (!cam) return;
     Transform& t = cam->transform();
-    oldCamPos = t.position();
-    oldCamRot = t.eulerAngles();
+    // Opened again while the camera still flies back: the pose kept from the menu stays the one to return to.
+    if (!Tweens::isTweening(t)) {
+        oldCamPos = t.position();
+        oldCamRot = t.eulerAngles();
+    }
     if (!marker) return;  // a level without a deck keeps the menu view
     Tweens::kill(&t);
     Tweens::moveTo(t, marker->transform().position(), 1);
