@@ -147,11 +147,11 @@ inline std::string stageJson(const StageLayout& s, int index) {
 // A level template: LevelController on the root, the stages under "Stages", props under "Props".
 inline std::string levelJson(const std::string& levelType, const std::vector<StageLayout>& stages,
                              const std::string& extraFields = "", const std::string& props = "",
-                             const std::string& extraChildren = "") {
+                             const std::string& extraChildren = "", const std::string& controller = "LevelController") {
     std::string stageList;
     for (size_t i = 0; i < stages.size(); ++i)
         stageList += (i ? ", " : "") + stageJson(stages[i], static_cast<int>(i));
-    return R"({"name": "Level", "components": [{"type": "LevelController", "levelType": ")" + levelType +
+    return R"({"name": "Level", "components": [{"type": ")" + controller + R"(", "levelType": ")" + levelType +
            R"(", "stagesObject": "@Stages", "destroyableBuildingsObject": "@Props")" + extraFields +
            R"(}], "children": [{"name": "Stages", "children": [)" + stageList +
            R"(]}, {"name": "Props", "children": [)" + props + "]}" + (extraChildren.empty() ? "" : ", ") +
@@ -161,10 +161,7 @@ inline std::string levelJson(const std::string& levelType, const std::vector<Sta
 // The same template with the recording level controller on its root.
 inline std::string firingLevelJson(const std::string& levelType, const std::vector<StageLayout>& stages,
                                    const std::string& extraFields = "", const std::string& extraChildren = "") {
-    std::string json = levelJson(levelType, stages, extraFields, "", extraChildren);
-    const std::string from = R"("type": "LevelController")";
-    json.replace(json.find(from), from.size(), R"("type": "FiringTestLevel")");
-    return json;
+    return levelJson(levelType, stages, extraFields, "", extraChildren, "FiringTestLevel");
 }
 
 class LevelScene {
