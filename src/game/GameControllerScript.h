@@ -3,8 +3,10 @@
 // the player's place in the campaign, holds the references to every collaborator, camera and screen, and carries
 // the handlers of the menus' buttons. Every other component reaches the rest of the game through it.
 //
-// Fields are declared (and registered) in the order the game's design lists them. A few kinds are not content
-// fields: the running copter death sequence and the review flow's state live only while the game runs.
+// Fields are declared (and registered) in the order the game's design lists them. The screens keep theirs in
+// plain parts (src/ui, held in Boxed members), registered here under the same names and in the same order, so a
+// file that draws one screen includes only that screen's header. A few kinds are not content fields: the running
+// copter death sequence and the review flow's state live only while the game runs.
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,7 +92,8 @@ public:
     Ref<GameObject> TutorialCanvas;    // carries the TutorialCanvasScript
     Ref<GameObject> missionFailedCanvas;
     Ref<ChangeWeaponCanvasController> changeWeaponCanvasController;
-    // Result screen (its fields are registered here under their own names).
+
+    // Result screen.
     Boxed<MissionCompleteScreen> missionComplete;
     Ref<Text> freeMoneyAdNotReadyLabel;     // weapon-change screen
     Ref<Button> freeMoneyButton;            // weapon-change screen
