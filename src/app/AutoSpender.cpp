@@ -56,7 +56,8 @@ bool AutoSpender::shopOpen() const {
 }
 
 Button* AutoSpender::nextTap(bool& hold) {
-    hold = false;
+    // Nothing is tapped before the game has set itself up: a tap then would land on a menu not yet drawn.
+    hold = controller_.gameState == GameState::Loading || controller_.gameState == GameState::LevelLoad;
     if (controller_.gameState != GameState::LevelActive || !controller_.playerMC) {
         visiting_ = false;  // the next menu is a new visit
         return nullptr;

@@ -72,6 +72,8 @@ void GameControllerScript::onStartButton() {
         return;
     }
     Transform& camT = cam->transform();
+    // A menu screen's camera return still under way ends now: the flight starts from the menu pose.
+    Tweens::kill(&camT, true);
 
     if (type == LevelType::Boat) {
         const CoastGuardShipController* ship = level ? level->ship() : nullptr;

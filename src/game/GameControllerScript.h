@@ -48,6 +48,7 @@ class Slider;
 class StatisticManager;
 class Text;
 class TransitionScreen;
+class WeaponController;
 class WeaponDescriptionModel;
 class WeaponUnlockPanel;
 
@@ -285,6 +286,12 @@ public:
     void showCopterActivity(GameObject* copter);
     void hideCopterActivity(GameObject* copter);
     void onCoptersSwitchComplete();
+    // The weapon of a slot on the current copter: shown at its weapon level while browsing; its power-ups applied
+    // again after an upgrade; what a bought step shows (the hand dismissed, the power-up animation, the money
+    // counted down from oldMoney, the screen redrawn at the slot).
+    void showCopterWeapon(int slot);
+    void applyCopterWeaponPowerUps(int slot);
+    void showUpgradeBought(int slot, int oldMoney);
 
     // --- cosmetics and the shop ---
     void onShopButton();
@@ -357,6 +364,8 @@ private:
     void selectInShop(UnlockType type, int index);
     // The weapon-change screen redrawn at its current tab (free money paid or not).
     void redrawWeaponScreenTab();
+    // The current copter's weapon of a slot, or null.
+    WeaponController* copterWeapon(int slot) const;
     bool transitionClosing_ = false;  // the transition screen is closing towards a switch
 };
 

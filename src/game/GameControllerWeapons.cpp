@@ -98,8 +98,11 @@ void GameControllerScript::moveStartCameraTo(GameObject* marker) {
     Camera* cam = startCamera.get();
     if (!cam) return;
     Transform& t = cam->transform();
-    oldCamPos = t.position();
-    oldCamRot = t.eulerAngles();
+    // Opened again while the camera still flies back: the pose kept from the menu stays the one to return to.
+    if (!Tweens::isTweening(t)) {
+        oldCamPos = t.position();
+        oldCamRot = t.eulerAngles();
+    }
     if (!marker) return;  // a level without a deck keeps the menu view
     Tweens::kill(&t);
     Tweens::moveTo(t, marker->transform().position(), 1);
@@ -257,12 +260,32 @@ void GameControllerScript::onWeaponLevelUp(int index) {
     if (statisticManager)
         statisticManager->sendCurrensySpendEvent("weapon_levelUp", "weapon_" + std::to_string(index), price, 1);
     record->savePrefs();
-    if (CopterScript* c = currentCopterScript(); c && index < static_cast<int>(c->weapons.size()))
-        if (WeaponController* weapon = c->weapons[static_cast<size_t>(index)].get()) {
-            weapon->showActiveWeaponBody(record->returnWeaponLevel(index));
-            weapon->animateLevelUP(propsContainer ? propsContainer->weaponLevelUPFX.get() : nullptr);
-        }
+    if (WeaponController* weapon = copterWeapon(index)) {
+        weapon->showActiveWeaponBody(record->returnWeaponLevel(index));
+        weapon->animateLevelUP(propsContainer ? propsContainer->weaponLevelUPFX.get() : nullptr);
+    }
     if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get()) screen->updateAllTabsUI(index);
+}
+
+WeaponController* GameControllerScript::copterWeapon(int slot) const {
+    CopterScript* c = currentCopterScript();
+    if (!c || slot < 0 || slot >= static_cast<int>(c->weapons.size())) return nullptr;
+    return c->weapons[static_cast<size_t>(slot)].get();
+}
+
+void GameControllerScript::showCopterWeapon(int slot) {
+    if (CopterScript* c = currentCopterScript(); c && playerMC) c->showWeapon(slot, playerMC->returnWeaponLevel(slot));
+}
+
+void GameControllerScript::applyCopterWeaponPowerUps(int slot) {
+    if (WeaponController* weapon = copterWeapon(slot)) weapon->applyWeaponPowerUps(slot, this);
+}
+
+void GameControllerScript::showUpgradeBought(int slot, int oldMoney) {
+    if (FingerCanvasController* finger = fingerCanvas.get()) finger->deactivateFinger(true);
+    if (WeaponController* weapon = copterWeapon(slot)) weapon->animatePoweruUp();
+    if (playerMC) countMoneyDisplay(oldMoney, playerMC->money);
+    if (ChangeWeaponCanvasController* screen = changeWeaponCanvasController.get()) screen->updateAllTabsUI(slot);
 }
 
 // --- the copter switch ------------------------------------------------------------------------------------------

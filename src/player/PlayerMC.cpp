@@ -16,10 +16,6 @@
 #include "player/Nomenklatura.h"
 #include "player/PropsContainer.h"
 #include "services/StatisticManager.h"
-#include "ui/ChangeWeaponCanvasController.h"
-#include "ui/FingerCanvasController.h"
-#include "ui/MainMenuCanvasController.h"
-#include "weapons/CopterScript.h"
 
 namespace rl {
 
@@ -351,30 +347,21 @@ void PlayerMC::updateCharacteristic(int index, bool speed) {
     assert(validIndex(weaponLevels, index));
     if (!validIndex(weaponLevels, index)) return;
     GameControllerScript* controller = gameController.get();
-    if (FingerCanvasController* finger = controller ? controller->fingerCanvas.get() : nullptr)
-        finger->deactivateFinger(true);
     if (shopUpgradeFingerCount <= 1) shopUpgradeFingerCount = 2;
-    if (controller) {
-        if (const PropsContainer* props = controller->propsContainer.get())
-            if (ParticleSystem* fx = props->weaponUpgradeFX.get()) fx->play();
-        if (CopterScript* copter = controller->currentCopterScript();
-            copter && index < static_cast<int>(copter->weapons.size()))
-            if (WeaponController* weapon = copter->weapons[static_cast<size_t>(index)].get()) weapon->animatePoweruUp();
-    }
+    if (const PropsContainer* props = controller ? controller->propsContainer.get() : nullptr)
+        if (ParticleSystem* fx = props->weaponUpgradeFX.get()) fx->play();
     WeaponLevels& levels = weaponLevels[static_cast<size_t>(index)];
     int& level = speed ? levels.speedLevel : levels.damageLevel;
     const int price = Nomenklatura::upgradePriceForLevel(level);
     const int oldMoney = money;
     money -= price;
-    if (MainMenuCanvasController* menu = controller ? controller->mainMenuCanvas.get() : nullptr)
-        menu->actualiseMainMoneyUI(oldMoney, money, true, 0);
     if (StatisticManager* stats = gameController ? gameController->statisticManager.get() : nullptr)
         stats->sendCurrensySpendEvent(speed ? "speed_update" : "damage_update",
                                       "weapon_" + std::to_string(index) + "_level_" + std::to_string(level), price, 1);
     level += 1;
     savePrefs();
-    if (ChangeWeaponCanvasController* screen = controller ? controller->changeWeaponCanvasController.get() : nullptr)
-        screen->updateAllTabsUI(index);
+    // The hand goes, the weapon powers up, the counter runs down and the screen is redrawn.
+    if (controller) controller->showUpgradeBought(index, oldMoney);
 }
 
 // --- copters ---------------------------------------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include "services/AdvManager.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/WeaponCardController.h"
-#include "weapons/CopterScript.h"
 
 namespace rl {
 
@@ -155,9 +154,7 @@ void ChangeWeaponCanvasController::switchTab(int step) {
     currentTabIndex = next;
     placeTabs(true);
     // Browsing only shows the weapon; the equipped one changes with the equip button.
-    const PlayerMC* record = gameController ? gameController->playerMC.get() : nullptr;
-    if (CopterScript* copter = gameController ? gameController->currentCopterScript() : nullptr; copter && record)
-        copter->showWeapon(currentTabIndex, record->returnWeaponLevel(currentTabIndex));
+    if (gameController) gameController->showCopterWeapon(currentTabIndex);
 }
 
 void ChangeWeaponCanvasController::onCloseButton() {

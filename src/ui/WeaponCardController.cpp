@@ -15,7 +15,6 @@
 #include "player/PlayerMC.h"
 #include "player/WeaponDescriptionModel.h"
 #include "ui/ChangeWeaponCanvasController.h"
-#include "weapons/CopterScript.h"
 
 namespace rl {
 
@@ -349,10 +348,7 @@ void WeaponCardController::upgrade(bool speed) {
         record->updateSpeed(index);
     else
         record->updateDamage(index);
-    if (CopterScript* copter = controller->currentCopterScript())
-        if (index < static_cast<int>(copter->weapons.size()))
-            if (WeaponController* weapon = copter->weapons[static_cast<size_t>(index)].get())
-                weapon->applyWeaponPowerUps(index, controller);
+    controller->applyCopterWeaponPowerUps(index);
 }
 
 }  // namespace rl

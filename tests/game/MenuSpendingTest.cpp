@@ -65,3 +65,16 @@ TEST_F(MenuSpending, TheWeaponScreenThatOpensByItselfAfterALevelClosesToAMenuWit
     // The start camera is back where the menu had it.
     EXPECT_NEAR((gc().startCamera->transform().position() - gc().oldCamPos).magnitude(), 0, 1e-3);
 }
+
+TEST_F(MenuSpending, PlayPressedWhileTheCameraStillFliesBackLaunchesFromTheMenuPose) {
+    boot({{"weaponsUnlock", "{\"weaponsUnlockArray\":[200,200,0,0]}"}});
+    const Vector3 menuPosition = gc().startCamera->transform().position();
+    gc().onChangeWeapon();
+    game->frames(70);
+    ASSERT_TRUE(tap(gc().changeWeaponCanvasController->closeButton.get()));
+    game->frames(6);
+    gc().onStartButton();  // the start screen is back at once, before the camera
+    EXPECT_LT((gc().startCamera->transform().position() - menuPosition).magnitude(), 1e-3);
+    EXPECT_FALSE(gc().changeWeaponCanvasController->gameObject()->activeSelf());
+    EXPECT_TRUE(game->runUntil([&] { return gc().gameState == GameState::LevelStarted; }, 10));
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/Camera.h"
 #include "platform/graphics/Renderer.h"
 #include "player/PropsContainer.h"
 #include "ui/BaseCanvasController.h"
@@ -179,4 +180,18 @@ TEST_F(ShopScreen, TheRandomDecalButtonGrantsADecalNotOwnedAndGoesForGoodWhenNon
     record().unlocksProgres.unlocksProgressArray[18].progress = 0;  // even a decal below 100 again
     shop().updateUI();
     EXPECT_FALSE(random->gameObject()->activeSelf());
+}
+
+TEST_F(ShopScreen, ReopenedWhileTheCameraFliesBackTheShopStillReturnsToTheMenuView) {
+    boot({{"unlocksProgres", progress({200, 200, 100})}});
+    const Vector3 menuPosition = gc().startCamera->transform().position();
+    openShop();
+    EXPECT_GT((gc().startCamera->transform().position() - menuPosition).magnitude(), 1);
+    ASSERT_TRUE(tap(game->buttonCalling("onShopCloseButton")));
+    game->frames(12);  // the SHOP button is back before the camera
+    ASSERT_TRUE(tapMenu(gc().mainMenuCanvas->shopMainButton));
+    game->frames(70);
+    ASSERT_TRUE(tap(game->buttonCalling("onShopCloseButton")));
+    game->frames(60);
+    EXPECT_LT((gc().startCamera->transform().position() - menuPosition).magnitude(), 1e-3);
 }

@@ -15,6 +15,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/AdOverlay.h"
 #include "platform/services/ServiceHub.h"
+#include "platform/services/TempDir.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -34,7 +35,8 @@ protected:
     // A player past the tutorial on act 0 level 1 with the given keys over that.
     void boot(const Keys& keys, const std::string& ads = "never") {
         GameSessionOptions o;
-        o.dataDir = freshDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ASSERT_TRUE(dir_.ok());
+        o.dataDir = (dir_ / "data").string();  // unique per run: suites of other checkouts may run at once
         o.ads = ads;
         {
             PlayerPrefs store;
@@ -102,6 +104,7 @@ protected:
         return out;
     }
 
+    TempDir dir_;  // outlives the game
     std::unique_ptr<GameDriver> game;
 };
 

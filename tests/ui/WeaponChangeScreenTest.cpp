@@ -2,8 +2,10 @@
 // that pay or are closed early, upgrades up to the cap and the level-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "ui/FingerCanvasController.h"
 #include "ui/SpendingGame.h"
 #include "weapons/CopterScript.h"
 
@@ -236,4 +238,21 @@ TEST_F(WeaponChangeScreen, FreeMoneyPaysFourHundredAndRedrawsTheCards) {
     EXPECT_TRUE(gc().freeMoneyButton->interactable);
     EXPECT_TRUE(card(2).buyButton->interactable);
     EXPECT_EQ(screen().currentTabIndex, 2);
+}
+
+TEST_F(WeaponChangeScreen, TheUpgradeHandIsShownOnTwoOpeningsAndNeverAfterAPurchase) {
+    boot({{"money", "1000"}, {"shopUpgradeFingerCount", "0"}});
+    FingerCanvasController& hand = *gc().fingerCanvas;
+    for (int opening : {1, 2, 3}) {
+        SCOPED_TRACE(opening);
+        openWeaponScreen();
+        EXPECT_EQ(hand.isFingerActive, opening < 3);
+        EXPECT_EQ(record().shopUpgradeFingerCount, std::min(opening, 2));
+        if (opening == 2) {
+            ASSERT_TRUE(tap(card(0).speedButton.get()));  // the purchase dismisses the hand
+            EXPECT_FALSE(hand.isFingerActive);
+        }
+        ASSERT_TRUE(tap(screen().closeButton.get()));
+        game->frames(60);
+    }
 }
