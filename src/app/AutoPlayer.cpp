@@ -36,7 +36,10 @@ namespace rl {
 
 namespace {
 constexpr int kRefreshFrames = 120;
-constexpr int kRelookFrames = 6;  // while nothing is tappable: panels slide in and fade up without a flag changing
+// While nothing is tappable the screen is looked at again after 6 frames (panels slide in and fade up without a
+// flag changing), then less often the longer it stays so, up to every 30 frames: a tap's own cooldown.
+constexpr int kRelookFrames = 6;
+constexpr int kMaxRelookFrames = 30;
 
 bool calls(const Button& button, const char* method) {
     for (const auto& call : button.onClick.persistentCalls)
@@ -104,7 +107,9 @@ Button* AutoPlayer::continueButton() {
     ++framesSinceLook_;
     const bool changed = screenChanged();
     Button* chosen = chosen_.get();
-    if (changed || (!chosen && (choseOne_ || framesSinceLook_ >= kRelookFrames))) {
+    if (changed) relookFrames_ = kRelookFrames;
+    if (changed || (!chosen && (choseOne_ || framesSinceLook_ >= relookFrames_))) {
+        if (!changed && !choseOne_) relookFrames_ = std::min(relookFrames_ * 2, kMaxRelookFrames);
         chosen = findContinueButton();
         chosen_ = chosen;
         choseOne_ = chosen != nullptr;

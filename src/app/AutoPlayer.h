@@ -123,6 +123,7 @@ private:
     bool looked_ = false;    // chosen_ holds a look at the current buttons
     bool choseOne_ = false;  // that look found a button (chosen_ reads null once it is destroyed)
     int framesSinceLook_ = 0;
+    int relookFrames_ = 6;  // grows while looks find nothing, back to 6 when the screen changes
     GameState lookedState_ = GameState::Loading;
     int tapCooldown_ = 0;
     bool aimDown_ = false;

@@ -21,6 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Without vsync and without a target frame rate from the game, frames are paced to this rate.
 constexpr int kFallbackFrameRate = 60;
+// Set while the program starts (before main), for the start-up figure.
+const Clock::time_point kProgramStart = Clock::now();
 }  // namespace
 
 bool WindowedRunner::displayAvailable() {
@@ -59,7 +61,8 @@ int WindowedRunner::run() {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     Clock::time_point nextFrame = start;
-    double busySeconds = 0;  // whole frames: input, logic, drawing and presentation, not the pacing sleep
+    double busySeconds = 0;     // whole frames: input, logic, drawing and presentation, not the pacing sleep
+    double startupSeconds = 0;  // program start to the first frame presented
     FrameIntervals intervals;
     long frames = 0, drawCalls = 0, instances = 0;
     bool ended = false;
@@ -86,7 +89,9 @@ int WindowedRunner::run() {
             return 1;
         }
         client.present();
-        busySeconds += std::chrono::duration<double>(Clock::now() - now).count();
+        const Clock::time_point presented = Clock::now();
+        if (frames == 1) startupSeconds = std::chrono::duration<double>(presented - kProgramStart).count();
+        busySeconds += std::chrono::duration<double>(presented - now).count();
         // Pace to the game's target frame rate, or to 60 when vsync is not there to do it.
         int target = Time::targetFrameRate();
         if (target <= 0 && !client.vsyncActive()) target = kFallbackFrameRate;
@@ -106,12 +111,12 @@ int WindowedRunner::run() {
     if (frames > 0) {
         std::printf(
             "windowed: %ld frames in %.1f s (%.1f fps; whole frames with presentation would allow %.0f fps), "
-            "frame interval p50 %.1f ms, p99 %.1f ms, worst %.1f ms (frame %zu), "
+            "start-up to the first frame %.0f ms, frame interval p50 %.1f ms, p99 %.1f ms, worst %.1f ms (frame %zu), "
             "%.1f draw calls and %.0f primitives per frame\n",
             frames, wall, static_cast<double>(frames) / wall, busySeconds > 0 ? frames / busySeconds : 0.0,
-            intervals.percentile(0.5) * 1000, intervals.percentile(0.99) * 1000, intervals.worst() * 1000,
-            intervals.count() > 0 ? intervals.worstIndex() + 1 : 0, static_cast<double>(drawCalls) / frames,
-            static_cast<double>(instances) / frames);
+            startupSeconds * 1000, intervals.percentile(0.5) * 1000, intervals.percentile(0.99) * 1000,
+            intervals.worst() * 1000, intervals.count() > 0 ? intervals.worstIndex() + 1 : 0,
+            static_cast<double>(drawCalls) / frames, static_cast<double>(instances) / frames);
     }
     return 0;
 }

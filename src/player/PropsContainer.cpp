@@ -154,7 +154,7 @@ std::vector<std::string> PropsContainer::readCatalogue(const Json& json, const s
                 items.resize(value.size());
                 for (size_t i = 0; i < value.size(); ++i) {
                     if (value[i].isNull()) continue;  // an empty slot
-                    FieldPathScope item(ctx, "[" + std::to_string(i) + "]");
+                    FieldPathScope item(ctx, FieldPathScope::Index{i});
                     UnlockSO u;
                     if (FieldCodec<UnlockSO>::read(u, value[i], ctx)) items[i] = std::move(u);
                 }

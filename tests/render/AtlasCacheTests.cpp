@@ -109,6 +109,20 @@ TEST_F(AtlasCacheFiles, AStaleOrBrokenFileIsRefusedAndLeavesTheAtlasAlone) {
     }
 }
 
+TEST_F(AtlasCacheFiles, SavingRemovesTheFilesOfOtherKeysAndNothingElse) {
+    const std::string folder = dir + "/prune";
+    fs::create_directories(folder);
+    const std::string stale = AtlasCache::fileFor(folder, key + " of an older build");
+    const std::string other = folder + "/notes.txt";
+    std::ofstream(stale) << "old";
+    std::ofstream(other) << "keep";
+    const std::string current = AtlasCache::fileFor(folder, key);
+    ASSERT_TRUE(AtlasCache::save(current, key, *built, *builtFont));
+    EXPECT_TRUE(fs::exists(current));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 TEST_F(AtlasCacheFiles, TheKeyFollowsTheFontFileAndTheAtlasSize) {
     const std::string copy = dir + "/font-copy.ttf";
     fs::copy_file(fontFile, copy, fs::copy_options::overwrite_existing);

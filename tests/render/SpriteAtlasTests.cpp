@@ -83,6 +83,34 @@ TEST(SpriteAtlasPacking, RegionsNeverOverlapAndKeepTheirGap) {
     EXPECT_EQ(atlas.allocate(300, 10).width, 0);
 }
 
+TEST(AtlasMipmaps, EachTexelOfALevelIsTheRoundedMeanOfTheFourAboveItPerChannel) {
+    // 4x4 source: four 2x2 blocks with different mixes, so a swapped row, column or channel shows.
+    std::vector<uint8_t> src(4 * 4 * 4);
+    auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        uint8_t* p = &src[(static_cast<size_t>(y) * 4 + x) * 4];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            put(x, y, 10, 20, 30, 40);  // the bottom-left block stays uniform
+    put(2, 0, 255, 0, 0, 255);          // bottom right: one bright texel among three dim ones
+    put(0, 2, 1, 2, 1, 2);              // top left: rounding of (1 + 10 + 10 + 10 + 2) / 4
+    put(1, 2, 1, 2, 1, 2);
+    put(2, 3, 0, 0, 0, 0);  // top right: one empty texel
+    std::vector<uint8_t> dst;
+    AtlasTexture::halve(src, 4, dst);
+    ASSERT_EQ(dst.size(), 2u * 2u * 4u);
+    const uint8_t expected[2][2][4] = {
+        {{10, 20, 30, 40}, {71, 15, 23, 94}},  // bottom row: left block, right block
+        {{6, 11, 16, 21}, {8, 15, 23, 30}},    // top row
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(dst[(static_cast<size_t>(y) * 2 + x) * 4 + c], expected[y][x][c])
+                    << x << "," << y << " " << c;
+}
+
 TEST(AtlasTextureNames, NamesThatCouldLeaveTheTexturesFolderAreRefused) {
     const struct {
         const char* name;

@@ -221,7 +221,7 @@ struct FieldCodec<std::vector<F>> {
         out.resize(j.size());
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
-            FieldPathScope scope(ctx, "[" + std::to_string(i) + "]");
+            FieldPathScope scope(ctx, FieldPathScope::Index{i});
             ok = FieldCodec<F>::read(out[i], j[i], ctx) && ok;
         }
         return ok;
@@ -281,7 +281,7 @@ struct FieldCodec<R> {
             const typename FieldList<R>::Entry* entry = nullptr;
             for (const auto& e : fields().entries)
                 if (e.name == key) entry = &e;
-            FieldPathScope scope(ctx, "." + key);
+            FieldPathScope scope(ctx, FieldPathScope::Member{key});
             if (!entry) {
                 ctx.error("unknown field");
                 ok = false;

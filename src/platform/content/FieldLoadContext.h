@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,14 +23,30 @@ public:
     virtual void deferReference(const std::string& text, const TypeInfo* componentType,
                                 std::function<void(Object*)> assign) = 0;
 
-    // Names the element being read inside the field ("[2]", ".speed") for messages.
+    // Names the element being read inside the field for messages: text as it is, an array index ("[2]") or a
+    // member (".speed"). A loader may keep the text without copying it until a message needs it, so it must
+    // outlive the scope; the index and member forms let callers avoid building strings on every read. A context
+    // that copies the text may leave the last two as they are.
     virtual void pushPath(std::string_view part) = 0;
+    virtual void pushIndex(size_t index) { pushPath("[" + std::to_string(index) + "]"); }
+    virtual void pushMember(std::string_view name) { pushPath("." + std::string(name)); }
     virtual void popPath() = 0;
 };
 
 class FieldPathScope {
 public:
+    struct Index {
+        size_t value;
+    };
+    struct Member {
+        std::string_view name;
+    };
+    FieldPathScope(FieldLoadContext& ctx, const char* part) : ctx_(ctx) { ctx_.pushPath(part); }
     FieldPathScope(FieldLoadContext& ctx, std::string_view part) : ctx_(ctx) { ctx_.pushPath(part); }
+    // A built string would be gone before a message reads it: use Index or Member.
+    FieldPathScope(FieldLoadContext& ctx, std::string&& part) = delete;
+    FieldPathScope(FieldLoadContext& ctx, Index index) : ctx_(ctx) { ctx_.pushIndex(index.value); }
+    FieldPathScope(FieldLoadContext& ctx, Member member) : ctx_(ctx) { ctx_.pushMember(member.name); }
     ~FieldPathScope() { ctx_.popPath(); }
     FieldPathScope(const FieldPathScope&) = delete;
     FieldPathScope& operator=(const FieldPathScope&) = delete;

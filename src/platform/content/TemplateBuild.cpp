@@ -46,7 +46,9 @@ constexpr int maxLayer = 31;
 
 }  // namespace
 
-TemplateBuild::TemplateBuild(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {}
+TemplateBuild::TemplateBuild(Scene& scene, Resources& resources) : scene_(scene), resources_(resources) {
+    fieldParts_.reserve(16);
+}
 
 TemplateBuild::~TemplateBuild() = default;
 
@@ -220,7 +222,7 @@ void TemplateBuild::readTransform(GameObject& object, const Json& value) {
     }
     Transform& t = object.transform();
     for (const auto& [key, v] : value.members()) {
-        FieldPathScope part(*this, "." + key);
+        FieldPathScope part(*this, FieldPathScope::Member{key});
         Vector3 vector;
         if (key == "position") {
             if (FieldCodec<Vector3>::read(vector, v, *this)) t.setLocalPosition(vector);
@@ -321,7 +323,8 @@ void TemplateBuild::readFields(Component& component, const Json& entry, const st
     const TypeInfo& info = component.typeInfo();
     for (const auto& [key, value] : entry.members()) {
         if (key == "type" || key == "add" || key == "index") continue;
-        FieldPathScope at(*this, typeLabel + "." + printable(key));
+        FieldPathScope type(*this, typeLabel);
+        FieldPathScope at(*this, FieldPathScope::Member{key});
         const FieldInfo* field = info.findField(key);
         if (!field && key == "enabled") {
             bool enabled = true;
@@ -457,7 +460,15 @@ void TemplateBuild::deferReference(const std::string& text, const TypeInfo* comp
 }
 
 void TemplateBuild::pushPath(std::string_view part) {
-    fieldParts_.push_back(printable(part));
+    fieldParts_.push_back({PathPart::Kind::Text, part, 0});
+}
+
+void TemplateBuild::pushIndex(size_t index) {
+    fieldParts_.push_back({PathPart::Kind::Index, {}, index});
+}
+
+void TemplateBuild::pushMember(std::string_view name) {
+    fieldParts_.push_back({PathPart::Kind::Member, name, 0});
 }
 
 void TemplateBuild::popPath() {
@@ -472,8 +483,19 @@ std::string TemplateBuild::viaHere() const {
 
 std::string TemplateBuild::fieldPath() const {
     std::string s;
-    for (const auto& p : fieldParts_)
-        s += p;
+    for (const PathPart& p : fieldParts_) {
+        switch (p.kind) {
+            case PathPart::Kind::Text:
+                s += printable(p.text);
+                break;
+            case PathPart::Kind::Index:
+                s += "[" + std::to_string(p.index) + "]";
+                break;
+            case PathPart::Kind::Member:
+                s += "." + printable(p.text);
+                break;
+        }
+    }
     return s;
 }
 

@@ -40,6 +40,8 @@ public:
     void deferReference(const std::string& text, const TypeInfo* componentType,
                         std::function<void(Object*)> assign) override;
     void pushPath(std::string_view part) override;
+    void pushIndex(size_t index) override;
+    void pushMember(std::string_view name) override;
     void popPath() override;
 
 private:
@@ -84,7 +86,13 @@ private:
     // Where reading is now, for messages.
     FileScope* scope_ = nullptr;
     std::string objectPath_;
-    std::vector<std::string> fieldParts_;
+    // The field path being read, kept as views (the text outlives its scope) and spelled out only for messages.
+    struct PathPart {
+        enum class Kind { Text, Index, Member } kind;
+        std::string_view text;
+        size_t index;
+    };
+    std::vector<PathPart> fieldParts_;
     Component* owner_ = nullptr;
     std::string field_;
 };

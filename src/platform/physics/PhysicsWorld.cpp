@@ -106,6 +106,7 @@ struct ColliderProxy {
     Vector3 scale;          // absolute lossy scale as last built
     bool trigger = false;
     WorldPose pose;  // the object's pose as last synced
+    uint32_t poseVersion = UINT32_MAX;  // the transform's world version that pose was read at
     // World-space shape for the exact ray tests.
     Collider::Shape::Kind kind = Collider::Shape::Kind::Box;
     Vector3 center;
@@ -301,9 +302,14 @@ struct PhysicsWorld::Impl {
     void syncCollider(ColliderProxy& p) {
         Collider& c = *p.collider;
         if (p.body && !isAncestorOrSelf(p.body->rigidbody->gameObject(), c.gameObject())) attach(p, findBodyFor(c));
-        WorldPose pose = computeWorldPose(c.transform());
-        bool moved = !pose.samePlace(p.pose);
-        p.pose = pose;
+        // The same world version is the same pose: nothing to compare.
+        bool moved = false;
+        if (const uint32_t version = c.transform().worldVersion(); version != p.poseVersion) {
+            WorldPose pose = computeWorldPose(c.transform());
+            moved = !pose.samePlace(p.pose);
+            p.pose = pose;
+            p.poseVersion = version;
+        }
         bool reshaped = updateShape(p);
         bool trigger = c.isTrigger;
         if (trigger != p.trigger) {
@@ -505,6 +511,7 @@ struct PhysicsWorld::Impl {
             b->lastPose = computeWorldPose(b->rigidbody->transform());
             for (ColliderProxy* c : b->colliders) {
                 c->pose = computeWorldPose(c->collider->transform());
+                c->poseVersion = c->collider->transform().worldVersion();
                 updateWorldShape(*c);
             }
         }
@@ -780,6 +787,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     p.object.setUserIndex(kColliderTag);
     p.object.setUserPointer(&p);
     p.pose = computeWorldPose(c.transform());
+    p.poseVersion = c.transform().worldVersion();
     p.trigger = c.isTrigger;
     w.updateShape(p);
     w.updateWorldShape(p);

@@ -170,8 +170,19 @@ bool AtlasCache::save(const std::string& file, const std::string& key, const Spr
         }
     }
     std::filesystem::rename(temporary, target, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    // Files of earlier builds or fonts will not be read again: 16 MB each, so they go.
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != target && name.rfind("atlas-", 0) == 0 && entry.path().extension() == ".bin") {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+    return true;
 }
 
 }  // namespace rl

@@ -19,7 +19,8 @@ public:
     // Fills the atlas and loads the font from the file; false (both untouched) when it is missing, stale or broken.
     static bool load(const std::string& file, const std::string& key, const std::string& fontFile, SpriteAtlas& atlas,
                      Font& font);
-    // Writes the file (through a temporary name, so a reader never sees half of it); false when it could not.
+    // Writes the file (through a temporary name, so a reader never sees half of it) and removes the atlas files of
+    // other keys beside it; false when it could not write.
     static bool save(const std::string& file, const std::string& key, const SpriteAtlas& atlas, const Font& font);
 };
 

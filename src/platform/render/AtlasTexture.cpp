@@ -42,13 +42,35 @@ void AtlasTexture::upload() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.size(), atlas_.size(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  atlas_.pixels().data());
     // Mipmaps keep small icons and far textured surfaces from shimmering; the gaps between regions keep the
-    // lower levels from mixing neighbours.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // lower levels from mixing neighbours. Averaged here: glGenerateMipmap took 140 ms of start-up on llvmpipe.
+    const std::vector<uint8_t>* above = &atlas_.pixels();
+    int size = atlas_.size();
+    for (int level = 1; level <= kMipLevels && size > 1; ++level) {
+        std::vector<uint8_t>& mip = mips_[static_cast<size_t>(level - 1)];
+        halve(*above, size, mip);
+        size /= 2;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.data());
+        above = &mip;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMipLevels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void AtlasTexture::halve(const std::vector<uint8_t>& src, int size, std::vector<uint8_t>& dst) {
+    const int half = size / 2;
+    dst.resize(static_cast<size_t>(half) * half * 4);
+    const size_t row = static_cast<size_t>(size) * 4;
+    for (int y = 0; y < half; ++y) {
+        const uint8_t* a = src.data() + static_cast<size_t>(2 * y) * row;
+        const uint8_t* b = a + row;
+        uint8_t* out = dst.data() + static_cast<size_t>(y) * half * 4;
+        for (int x = 0; x < half; ++x, a += 8, b += 8, out += 4)
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+    }
 }
 
 bool AtlasTexture::isSafeName(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/render/Font.h"
 #include "platform/render/SpriteAtlas.h"
@@ -33,10 +34,16 @@ public:
 
     // The content's own path rules: nothing that could leave the textures folder.
     static bool isSafeName(std::string_view name);
+    // One mipmap level from the one above it (size x size RGBA texels, size even): each texel the rounded mean of
+    // the four it covers.
+    static void halve(const std::vector<uint8_t>& src, int size, std::vector<uint8_t>& dst);
 
 private:
     const SpriteAtlas::Sprite* loadFile(std::string_view name);
     void upload();
+
+    static constexpr int kMipLevels = 3;
+    std::vector<uint8_t> mips_[kMipLevels];
 
     SpriteAtlas atlas_;
     Font font_;

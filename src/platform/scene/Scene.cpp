@@ -311,9 +311,12 @@ void Scene::tick(int list, Hook hook) {
     // Hooks may add components (the lists grow) or change who is live; both are read afresh at every step.
     const HookList& l = hooks_[list];
     for (size_t i = 0; i < l.items.size(); ++i) {
-        const void* next = std::memchr(l.live.data() + i, 1, l.live.size() - i);
-        if (!next) break;
-        i = static_cast<size_t>(static_cast<const uint8_t*>(next) - l.live.data());
+        if (!l.live[i]) {
+            // Runs of idle components are skipped many at a time.
+            const void* next = std::memchr(l.live.data() + i, 1, l.live.size() - i);
+            if (!next) break;
+            i = static_cast<size_t>(static_cast<const uint8_t*>(next) - l.live.data());
+        }
         Component* c = l.items[i];
         if (c && c->started_ && c->enabledNotified_) hook(*c);
     }

@@ -44,6 +44,7 @@ void Transform::updateWorld() const {
         world_.scale = ls;
     }
     worldDirty_ = false;
+    ++worldVersion_;
 }
 
 Vector3 Transform::inverseTransformPoint(const Vector3& world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,12 @@ public:
     const WorldPose& worldPose() const {
         if (worldDirty_) updateWorld();
         return world_;
+    }
+    // Changes whenever the world pose is recomputed (after a change at or above this transform): an unchanged
+    // number means an unchanged pose. Brings the pose up to date first.
+    uint32_t worldVersion() const {
+        if (worldDirty_) updateWorld();
+        return worldVersion_;
     }
     Vector3 position() const { return worldPose().position; }
     void setPosition(const Vector3& p);
@@ -116,6 +123,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     mutable WorldPose world_;
     mutable bool worldDirty_ = true;
+    mutable uint32_t worldVersion_ = 0;
 };
 
 }  // namespace rl

@@ -37,7 +37,7 @@ const MethodInfo* resolve(const PersistentCall& call, Component*& target, std::s
 bool UiEvent::checkContent(const Json& calls, FieldLoadContext& ctx) {
     bool ok = true;
     for (size_t i = 0; i < calls.size(); ++i) {
-        FieldPathScope element(ctx, "[" + std::to_string(i) + "]");
+        FieldPathScope element(ctx, FieldPathScope::Index{i});
         const Json& call = calls[i];
         const std::string& method = call["method"].asString();
         const Json& target = call["target"];
