@@ -211,8 +211,7 @@ std::string whyNotWritable(const std::string& dataDir, const std::string& path, 
     if (::access(path.c_str(), W_OK) != 0)
         return "the file is not writable (" + std::string(std::strerror(errno)) + ")";
     struct statvfs disk {};
-    if (::statvfs(dataDir.c_str(), &disk) == 0 && disk.f_bavail == 0)
-        return "the disk is full (" + sqliteProblem + ")";
+    if (::statvfs(dataDir.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full (" + sqliteProblem + ")";
     return sqliteProblem;
 }
 
