@@ -82,8 +82,10 @@ int readStoredInt(PlayerPrefs& prefs, const char* key, int defaultValue, int lo,
     }
     if (value >= lo && value <= hi) return value;
     const int fixed = repairTo.value_or(value < lo ? lo : hi);
-    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " + std::to_string(value) + " is outside " +
-                 std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(fixed));
+    const std::string range =
+        hi == INT_MAX ? "is negative" : "is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " + std::to_string(value) + " " + range + "; using " +
+                 std::to_string(fixed));
     return fixed;
 }
 

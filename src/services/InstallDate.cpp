@@ -10,6 +10,25 @@ namespace rl {
 
 namespace {
 constexpr size_t maxQuotedChars = 64;  // a damaged value may be long; the log needs only its start
+
+// Control bytes (a NUL in a damaged value) are shown as \xNN so the log line stays one readable line.
+std::string quoted(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < maxQuotedChars; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > maxQuotedChars) out += "...";
+    return out;
+}
+
 }  // namespace
 
 InstallDate::Reading InstallDate::read(const PlayerPrefs& prefs) {
@@ -21,11 +40,16 @@ InstallDate::Reading InstallDate::read(const PlayerPrefs& prefs) {
         r.moment = *moment;
     } else {
         r.state = State::Unreadable;
-        std::string quoted = r.text.substr(0, maxQuotedChars);
-        if (r.text.size() > maxQuotedChars) quoted += "...";
-        Log::warning(std::string("prefs: ") + prefsKey + ": \"" + quoted +
-                     "\" does not read as a date and time in locale " + LocalDateTime::userLocaleName() +
-                     "; the install moment is unknown for this run");
+        // Read at start-up and again by the install-date check: the same text is reported once per run.
+        static std::string reported;
+        static bool anyReported = false;
+        if (!anyReported || reported != r.text) {
+            anyReported = true;
+            reported = r.text;
+            Log::warning(std::string("prefs: ") + prefsKey + ": \"" + quoted(r.text) +
+                         "\" does not read as a date and time in locale " + LocalDateTime::userLocaleName() +
+                         "; the install moment is unknown for this run");
+        }
     }
     return r;
 }

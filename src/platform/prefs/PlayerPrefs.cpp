@@ -1,6 +1,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -209,6 +210,8 @@ std::string whyNotWritable(const std::string& dataDir, const std::string& path, 
         return "the data dir is not writable (" + std::string(std::strerror(errno)) + ")";
     if (::access(path.c_str(), W_OK) != 0)
         return "the file is not writable (" + std::string(std::strerror(errno)) + ")";
+    struct statvfs disk {};
+    if (::statvfs(dataDir.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full (" + sqliteProblem + ")";
     return sqliteProblem;
 }
 
