@@ -1,6 +1,7 @@
 // The game killed outright at random moments of play and saving, again and again on one data dir: after every kill
-// the record reads back whole, the next start repairs nothing in it, and money never rises without the campaign
-// step of the won level that paid it (so no level is paid twice). scripts/crash-harness runs the long version.
+// the record reads back whole, the next start repairs nothing in it, money never rises without the campaign step of
+// the won level that paid it (so no level is paid twice) and never falls without what it bought (the built-in player
+// spends between levels). scripts/crash-harness runs the long version.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,7 +23,8 @@ namespace {
 
 struct Snapshot {
     int money = -1;
-    std::string position;  // act/level/tutorialState
+    std::string position;   // act/level/tutorialState
+    std::string purchases;  // weapon unlocks and upgrade levels
 };
 
 std::string readAll(const std::string& path) {
@@ -72,8 +74,12 @@ TEST(CrashHarness, EveryKillDuringPlayAndSavingLeavesAWholeRecordThatNeverPaysAL
         after.money = store.getInt("money", -1);
         after.position = std::to_string(store.getInt("act", -1)) + "/" + std::to_string(store.getInt("level", -1)) +
                          "/" + std::to_string(store.getInt("tutorialState", -1));
+        for (const char* key : {"weaponsUnlock", "weapon0Levels", "weapon1Levels", "weapon2Levels", "weapon3Levels"})
+            after.purchases += store.getString(key, "") + ";";
         if (before.money >= 0 && after.money >= 0) {
-            EXPECT_GE(after.money, before.money);
+            if (after.money < before.money) {
+                EXPECT_NE(after.purchases, before.purchases) << "money fell without a purchase";
+            }
             if (after.money > before.money) {
                 EXPECT_NE(after.position, before.position) << "money rose without the level's step: paid twice";
                 ++pays;
