@@ -25,6 +25,9 @@ public:
     // Names the element being read inside the field ("[2]", ".speed") for messages.
     virtual void pushPath(std::string_view part) = 0;
     virtual void popPath() = 0;
+
+    // The folder content files are read from, for fields that load other files (models); empty: the game's.
+    virtual std::string contentRoot() const { return {}; }
 };
 
 class FieldPathScope {

@@ -40,6 +40,7 @@ public:
     void deferReference(const std::string& text, const TypeInfo* componentType,
                         std::function<void(Object*)> assign) override;
     void pushPath(std::string_view part) override;
+    std::string contentRoot() const override;
     void popPath() override;
 
 private:

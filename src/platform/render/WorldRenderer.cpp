@@ -7,6 +7,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ModelRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderModel.h"
 #include "platform/graphics/RenderSettings.h"
@@ -76,7 +77,7 @@ float viewDepth(const Mat4& view, const Vector3& p) {
 
 bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     textures_ = &textures;
-    if (!batcher_.init(error)) return false;
+    if (!batcher_.init(error) || !models_.init(error)) return false;
     batcher_.setAtlasTexture(textures.texture());
     return worldUi_.init(textures, error);
 }
@@ -160,8 +161,11 @@ void WorldRenderer::drawCamera(const Camera& camera) {
         static_cast<float>(viewportHeight_) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     const Mat4 projection = fromArray(camera.projectionMatrix());
     batcher_.begin(view, projection, lighting);
+    models_.begin(view, projection, lighting);
     addRenderers(camera, view);
     addParticles(camera, view);
+    // Models are opaque: drawn before the shapes' pass, whose transparent surfaces then blend over them.
+    models_.flush();
     batcher_.flush();
     worldUi_.draw(camera, view, projection, lighting);
 }
@@ -171,6 +175,10 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
     for (Renderer* r : RenderModel::renderers()) {
         const GameObject* object = r->gameObject();
         if (!(camera.cullingMask & LayerMask::maskOf(object->layer()))) continue;
+        if (const auto* model = dynamic_cast<const ModelRenderer*>(r)) {
+            if (r->isActiveAndEnabled()) addModel(*model, frustum, view);
+            continue;
+        }
         // Only mesh renderers have a shape to draw; the model may hold other kinds.
         const auto* mesh = dynamic_cast<const MeshRenderer*>(r);
         if (!mesh || !r->isActiveAndEnabled()) continue;
@@ -198,6 +206,21 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
         const bool coarse = depth > radius && 2 * radius / depth * pixelsPerUnit_ < MeshBatcher::coarseBelowPixels;
         batcher_.add(shapeOf(mesh->mesh), inst, material.transparent, textured, depth, coarse);
     }
+}
+
+void WorldRenderer::addModel(const ModelRenderer& r, const Frustum& frustum, const Mat4& view) {
+    if (!r.model.model) return;
+    const Mat4 model = localToWorld(r.transform());
+    const Bounds local = r.localBounds();
+    Bounds world;
+    world.center = model.transformPoint(local.center);
+    for (int axis = 0; axis < 3; ++axis)
+        world.extents[axis] = std::fabs(model.at(axis, 0)) * local.extents.x +
+                              std::fabs(model.at(axis, 1)) * local.extents.y +
+                              std::fabs(model.at(axis, 2)) * local.extents.z;
+    if (!frustum.intersects(world)) return;
+    const Color tint = r.materials.empty() ? Color::white() : r.materials.front().color;
+    models_.add(*r.model.model, r.model.node, view * model, tint);
 }
 
 void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {

@@ -3,12 +3,15 @@
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/MeshBatcher.h"
+#include "platform/render/ModelBatcher.h"
 #include "platform/render/WorldUiRenderer.h"
 
 namespace rl {
 
 class AtlasTexture;
 class Camera;
+class Frustum;
+class ModelRenderer;
 class Transform;
 
 // Draws the scene model: every enabled camera by depth (clearing as it asks), the mesh renderers it sees with
@@ -21,10 +24,11 @@ public:
     // Draws into the letterboxed viewport of the window.
     void draw(const Letterbox& letterbox);
 
-    int drawCalls() const { return batcher_.drawCalls() + worldUi_.drawCalls(); }
-    int instancesDrawn() const { return batcher_.instancesDrawn(); }
+    int drawCalls() const { return batcher_.drawCalls() + models_.drawCalls() + worldUi_.drawCalls(); }
+    int instancesDrawn() const { return batcher_.instancesDrawn() + models_.instancesDrawn(); }
     void resetStats() {
         batcher_.resetStats();
+        models_.resetStats();
         worldUi_.resetStats();
     }
 
@@ -34,10 +38,12 @@ public:
 private:
     void drawCamera(const Camera& camera);
     void addRenderers(const Camera& camera, const Mat4& view);
+    void addModel(const ModelRenderer& renderer, const Frustum& frustum, const Mat4& view);
     void addParticles(const Camera& camera, const Mat4& view);
 
     AtlasTexture* textures_ = nullptr;
     MeshBatcher batcher_;
+    ModelBatcher models_;
     WorldUiRenderer worldUi_;
     int viewportHeight_ = 1;
     float pixelsPerUnit_ = 1;  // on screen, one metre away from the current camera
