@@ -7,6 +7,8 @@ export const palette = {
   olive: [0.357, 0.42, 0.227],
   oliveDark: [0.271, 0.31, 0.18],
   sand: [0.76, 0.66, 0.45],
+  tan: [0.561, 0.522, 0.4],
+  tanDark: [0.431, 0.4, 0.314],
   khaki: [0.659, 0.604, 0.416],
   skin: [0.851, 0.647, 0.478],
   boot: [0.18, 0.165, 0.141],
@@ -82,20 +84,22 @@ function gunshipBody() {
 
 function transportBody() {
   const s = new Shape();
-  s.box('sand', [0, 0, 0], [2.6, 2.3, 5.6], { top: [0.9, 0.95] });
-  s.sphere('sand', [0, -0.1, 2.8], [2.5, 2.1, 2.6], { segments: 10, rings: 6 });
-  s.sphere('glass', [0, 0.45, 3.1], [2.0, 1.2, 1.8], { segments: 10, rings: 6 });
-  s.box('khaki', [0, 1.45, -0.5], [1.8, 0.7, 3.0], { top: [0.8, 0.85] });
-  s.cylinder('sand', [0, 0.5, -5.2], 0.42, 5.2, { euler: X90, rTop: 0.22 });
-  s.box('sand', [0, 1.4, -7.6], [0.16, 1.9, 1.2], { top: [1, 0.6] });
-  s.box('sand', [0, 0.55, -7.2], [2.6, 0.1, 0.6], { top: [0.8, 0.8] });
-  s.cylinder('steel', [0, 2.0, 0], 0.17, 0.5, {});
-  for (const x of [-1, 1]) {
-    s.cylinder('black', [x * 1.15, -1.55, 0.2], 0.07, 4.6, { euler: X90, segments: 6 });
-    s.box('black', [x * 1.05, -1.3, 1.3], [0.1, 0.5, 0.1]);
-    s.box('black', [x * 1.05, -1.3, -1.0], [0.1, 0.5, 0.1]);
+  s.box('tan', [0, 0.2, 0], [2.6, 2.5, 8.5], { top: [0.88, 0.97] });
+  s.sphere('tan', [0, 0.05, 4.2], [2.5, 2.2, 2.6], { segments: 10, rings: 6 });
+  s.sphere('glass', [0, 0.75, 4.6], [2.0, 1.1, 1.4], { segments: 10, rings: 6 });
+  s.box('tan', [0, 1.8, 3.4], [1.2, 1.0, 1.6], { top: [0.8, 0.8] });
+  s.box('tan', [0, 2.2, -3.6], [1.4, 2.2, 2.0], { top: [0.7, 0.8] });
+  s.cylinder('steel', [0, 2.35, 3.4], 0.14, 0.3, {});
+  s.cylinder('steel', [0, 3.35, -3.6], 0.14, 0.3, {});
+  s.box('tan', [-1.45, -0.7, 0], [0.6, 0.9, 3.2], { top: [0.7, 0.95] });
+  s.box('tan', [1.45, -0.7, -0.8], [0.6, 0.9, 1.6], { top: [0.7, 0.95] });
+  for (const [x, z] of [[-1.4, 2.8], [1.4, 2.8], [-1.4, -2.2], [1.4, -2.2]]) {
+    s.cylinder('black', [x, -1.2, z], 0.35, 0.2, { euler: Z90, segments: 8 });
+    s.box('black', [x * 0.9, -0.9, z], [0.08, 0.5, 0.08]);
   }
-  s.box('black', [1.31, 0.1, 0.4], [0.04, 1.5, 2.2]);
+  s.box('tanDark', [0, -0.6, -4.6], [2.4, 0.15, 1.2], { euler: [-20, 0, 0] });
+  s.box('black', [1.31, 0.3, 2], [0.04, 1.5, 1.5]);
+  for (let i = 0; i < 5; i++) s.box('glass', [-1.31, 0.8, 1.3 - i * 0.9], [0.04, 0.5, 0.6]);
   return s;
 }
 
@@ -265,8 +269,8 @@ export const models = {
   ],
   copter_transport: () => [
     { name: 'Body', shape: transportBody() },
-    { name: 'MainRotor', at: [0, 2.4, 0], shape: rotorMain(4, 6) },
-    { name: 'TailRotor', at: [0.3, 1.6, -7.7], shape: rotorTail() },
+    { name: 'FrontRotor', at: [0, 2.45, 3.4], shape: rotorMain(3, 6) },
+    { name: 'RearRotor', at: [0, 3.45, -3.6], shape: rotorMain(3, 6) },
   ],
   soldier_red: () => soldier('red'),
   soldier_blue: () => soldier('blue'),
