@@ -17,15 +17,20 @@ bool refuseFile(std::vector<unsigned char>*, std::string* err, const std::string
     return false;
 }
 // Reports every file as there, so that the read below refuses it with a reason naming the outside file.
-bool anyFile(const std::string&, void*) { return true; }
-std::string samePath(const std::string& path, void*) { return path; }
+bool anyFile(const std::string&, void*) {
+    return true;
+}
+std::string samePath(const std::string& path, void*) {
+    return path;
+}
 bool refuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
     if (err) *err = "writing is not allowed";
     return false;
 }
 
 std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
     return s;
 }
 
@@ -53,7 +58,8 @@ private:
             return fail(std::string(what) + ": no accessor " + std::to_string(accessorIndex));
         const tinygltf::Accessor& a = g_.accessors[accessorIndex];
         if (a.sparse.isSparse) return fail(std::string(what) + ": sparse accessors are not supported");
-        if (a.type != wantType) return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) + " has the wrong type");
+        if (a.type != wantType)
+            return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) + " has the wrong type");
         if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g_.bufferViews.size()))
             return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) + " has no buffer view");
         const tinygltf::BufferView& v = g_.bufferViews[a.bufferView];
@@ -74,7 +80,8 @@ private:
             // Overflow-safe form of byteOffset + stride × (count − 1) + elementSize <= byteLength.
             if (a.byteOffset > v.byteLength || elementSize > v.byteLength - a.byteOffset ||
                 (count - 1) > (v.byteLength - a.byteOffset - elementSize) / stride)
-                return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) + " runs past its buffer view");
+                return fail(std::string(what) + ": accessor " + std::to_string(accessorIndex) +
+                            " runs past its buffer view");
         }
         base = data.data() + v.byteOffset + a.byteOffset;
         return true;
@@ -188,7 +195,8 @@ private:
         if (!readFloats(positionAccessor, TINYGLTF_TYPE_VEC3, 3, (what + " POSITION").c_str(), positions)) return false;
         const size_t vertexCount = positions.size() / 3;
         if (vertexCount > kMaxVertices)
-            return fail(what + ": " + std::to_string(vertexCount) + " vertices, at most " + std::to_string(kMaxVertices));
+            return fail(what + ": " + std::to_string(vertexCount) + " vertices, at most " +
+                        std::to_string(kMaxVertices));
         if (int a = attribute("NORMAL"); a >= 0) {
             if (!readFloats(a, TINYGLTF_TYPE_VEC3, 3, (what + " NORMAL").c_str(), normals)) return false;
             if (normals.size() != positions.size()) return fail(what + ": NORMAL and POSITION counts differ");
@@ -201,7 +209,8 @@ private:
         if (p.indices >= 0) {
             if (!readIndices(p.indices, vertexCount, indices)) return false;
         } else {
-            for (uint32_t i = 0; i < vertexCount; ++i) indices.push_back(i);
+            for (uint32_t i = 0; i < vertexCount; ++i)
+                indices.push_back(i);
         }
         if (indices.size() % 3 != 0) return fail(what + ": index count is not a multiple of 3");
         if (p.material >= static_cast<int>(model.materials.size()))
@@ -232,10 +241,13 @@ private:
     // Without normals in the file, each vertex takes the sum of its triangles' face normals.
     static void faceNormals(ModelPrimitive& p) {
         for (size_t t = 0; t + 2 < p.indices.size(); t += 3) {
-            ModelVertex* c[3] = {&p.vertices[p.indices[t]], &p.vertices[p.indices[t + 1]], &p.vertices[p.indices[t + 2]]};
-            const Vector3 a{c[0]->px, c[0]->py, c[0]->pz}, b{c[1]->px, c[1]->py, c[1]->pz}, d{c[2]->px, c[2]->py, c[2]->pz};
+            ModelVertex* c[3] = {&p.vertices[p.indices[t]], &p.vertices[p.indices[t + 1]],
+                                 &p.vertices[p.indices[t + 2]]};
+            const Vector3 a{c[0]->px, c[0]->py, c[0]->pz}, b{c[1]->px, c[1]->py, c[1]->pz},
+                d{c[2]->px, c[2]->py, c[2]->pz};
             const Vector3 n = Vector3::cross(b - a, d - a);
-            for (ModelVertex* v : c) v->nx += n.x, v->ny += n.y, v->nz += n.z;
+            for (ModelVertex* v : c)
+                v->nx += n.x, v->ny += n.y, v->nz += n.z;
         }
         for (ModelVertex& v : p.vertices) {
             const Vector3 n = Vector3{v.nx, v.ny, v.nz}.normalized();
@@ -266,9 +278,11 @@ private:
             ModelNode& node = model.nodes[i];
             const std::string what = "node " + std::to_string(i) + " \"" + src.name + "\"";
             node.name = src.name;
-            if (src.mesh >= static_cast<int>(model.meshes.size())) return fail(what + ": no mesh " + std::to_string(src.mesh));
+            if (src.mesh >= static_cast<int>(model.meshes.size()))
+                return fail(what + ": no mesh " + std::to_string(src.mesh));
             node.mesh = src.mesh;
-            if (!src.matrix.empty()) return fail(what + ": matrix poses are not supported (write translation, rotation, scale)");
+            if (!src.matrix.empty())
+                return fail(what + ": matrix poses are not supported (write translation, rotation, scale)");
             if (src.translation.size() == 3)
                 node.translation = {-static_cast<float>(src.translation[0]), static_cast<float>(src.translation[1]),
                                     static_cast<float>(src.translation[2])};
@@ -278,8 +292,9 @@ private:
             if (src.scale.size() == 3)
                 node.scale = {static_cast<float>(src.scale[0]), static_cast<float>(src.scale[1]),
                               static_cast<float>(src.scale[2])};
-            for (float f : {node.translation.x, node.translation.y, node.translation.z, node.rotation.x, node.rotation.y,
-                            node.rotation.z, node.rotation.w, node.scale.x, node.scale.y, node.scale.z})
+            for (float f :
+                 {node.translation.x, node.translation.y, node.translation.z, node.rotation.x, node.rotation.y,
+                  node.rotation.z, node.rotation.w, node.scale.x, node.scale.y, node.scale.z})
                 if (!std::isfinite(f)) return fail(what + ": a pose value is not a finite number");
             for (int c : src.children) {
                 if (c < 0 || c >= static_cast<int>(n)) return fail(what + ": no child node " + std::to_string(c));
@@ -298,7 +313,8 @@ private:
             int i = stack.back();
             stack.pop_back();
             ++reached;
-            for (int c : model.nodes[i].children) stack.push_back(c);
+            for (int c : model.nodes[i].children)
+                stack.push_back(c);
         }
         if (reached != n) return fail("the node tree has a cycle");
         return true;

@@ -84,7 +84,8 @@ void Model::finish() {
             for (const ModelPrimitive& p : meshes[n.mesh].primitives)
                 merge(n.subtreeBounds, n.hasBounds, p.bounds);
         for (int c : n.children)
-            if (nodes[c].hasBounds) merge(n.subtreeBounds, n.hasBounds, Affine::of(nodes[c]).apply(nodes[c].subtreeBounds));
+            if (nodes[c].hasBounds)
+                merge(n.subtreeBounds, n.hasBounds, Affine::of(nodes[c]).apply(nodes[c].subtreeBounds));
     }
     bool has = false;
     bounds_ = Bounds{{}, {0, 0, 0}};

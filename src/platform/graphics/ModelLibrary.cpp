@@ -1,9 +1,9 @@
 #include "platform/graphics/ModelLibrary.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <filesystem>
 #include <vector>
 
 #include "platform/content/Resources.h"

@@ -4,8 +4,7 @@
 
 namespace rl {
 
-bool ModelSource::parse(const std::string& text, const std::string& contentRoot, ModelSource& out,
-                        std::string& error) {
+bool ModelSource::parse(const std::string& text, const std::string& contentRoot, ModelSource& out, std::string& error) {
     const size_t colon = text.find(':');
     ModelSource s;
     s.path = text.substr(0, colon);

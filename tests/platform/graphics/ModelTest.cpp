@@ -19,11 +19,14 @@ namespace {
 
 // A .glb from a JSON chunk and a binary chunk, each padded as the format asks.
 std::vector<uint8_t> glb(std::string json, std::string bin) {
-    while (json.size() % 4) json += ' ';
-    while (bin.size() % 4) bin += '\0';
+    while (json.size() % 4)
+        json += ' ';
+    while (bin.size() % 4)
+        bin += '\0';
     std::string out;
     auto u32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xff);
     };
     const size_t total = 12 + 8 + json.size() + (bin.empty() ? 0 : 8 + bin.size());
     out += "glTF";
@@ -119,8 +122,7 @@ TEST(GltfModels, BrokenFilesAreRefusedWithAReason) {
                           oneNode),
              triangleBin()),
          "runs past its buffer view"},
-        {"index past the vertices",
-         glb(triangleJson(kGoodAccessors, oneNode), triangleBin(9)),
+        {"index past the vertices", glb(triangleJson(kGoodAccessors, oneNode), triangleBin(9)),
          "index 9 past the vertices"},
         {"positions of the wrong type",
          glb(triangleJson(R"([{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC2"},
@@ -167,20 +169,24 @@ TEST(GltfModels, ContentNamesModelsAndNodesAndMistakesNameFileObjectAndReason) {
     };
     const Case cases[] = {
         {"models/nope", "prefabs/bad: Bad: ModelRenderer.model: no model file \"models/nope.glb\""},
-        {"models/broken", "prefabs/bad: Bad: ModelRenderer.model: model file \"models/broken.glb\": Invalid glTF binary."},
+        {"models/broken",
+         "prefabs/bad: Bad: ModelRenderer.model: model file \"models/broken.glb\": Invalid glTF binary."},
         {"models/thing:Rotor", "prefabs/bad: Bad: ModelRenderer.model: model \"models/thing\" has no node \"Rotor\""},
         {"models/thing:Twin",
          "prefabs/bad: Bad: ModelRenderer.model: model \"models/thing\" has several nodes named \"Twin\""},
-        {"models/thing:", "prefabs/bad: Bad: ModelRenderer.model: empty node name in \"models/thing:\" (write \"path\" or \"path:Node\")"},
-        {"../models/thing", "prefabs/bad: Bad: ModelRenderer.model: bad resource path \"../models/thing\": \"..\" parts are not allowed"},
+        {"models/thing:",
+         "prefabs/bad: Bad: ModelRenderer.model: empty node name in \"models/thing:\" (write \"path\" or "
+         "\"path:Node\")"},
+        {"../models/thing",
+         "prefabs/bad: Bad: ModelRenderer.model: bad resource path \"../models/thing\": \"..\" parts are not allowed"},
     };
     Resources resources(files.root());
     TemplateLoader loader(resources);
     EXPECT_TRUE(loader.validate("prefabs/ok").empty());
     for (const Case& c : cases) {
-        files.write("prefabs/bad.json",
-                    std::string(R"({"name": "Bad", "components": [{"type": "ModelRenderer", "model": ")") + c.model +
-                        "\"}]}");
+        files.write(
+            "prefabs/bad.json",
+            std::string(R"({"name": "Bad", "components": [{"type": "ModelRenderer", "model": ")") + c.model + "\"}]}");
         resources.clearCache();
         std::vector<std::string> lines;
         for (const ContentProblem& p : loader.validate("prefabs/bad"))
