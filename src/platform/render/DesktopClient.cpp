@@ -1,12 +1,11 @@
 #include "platform/render/DesktopClient.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -50,6 +49,11 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     if (!textures_->init(settings.contentDir, error)) return false;
     world_ = std::make_unique<WorldRenderer>();
     if (!world_->init(*textures_, error)) return false;
+    std::string shadowProblem;
+    shadowGovernor_ = ShadowGovernor(ShadowGovernor::parse(std::getenv("ROTORLINE_SHADOWS"), shadowProblem));
+    if (!shadowProblem.empty()) Log::warning(shadowProblem);
+    world_->setShadows(shadowGovernor_.shadows());
+    renderedBefore_ = false;
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->init(*textures_, error)) return false;
 
@@ -199,6 +203,13 @@ void DesktopClient::refreshOverlays() {
 void DesktopClient::render() {
     if (!window_ || !window_->isOpen()) return;
     refreshOverlays();
+    const auto now = std::chrono::steady_clock::now();
+    if (renderedBefore_ && shadowGovernor_.frame(std::chrono::duration<double>(now - lastRender_).count())) {
+        Log::info("render quality: shadows off (" + shadowGovernor_.reason() + ")");
+        world_->setShadows(false);
+    }
+    lastRender_ = now;
+    renderedBefore_ = true;
     world_->resetStats();
     ui_->resetStats();
     // Bars around the picture are black; each camera clears its own part as it asks.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/LitProgram.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshInstance.h"
 #include "platform/render/PrimitiveShape.h"
@@ -61,10 +61,7 @@ private:
     void drawRun(int bucket, size_t firstInstance, size_t count);
     static int bucketOf(int mesh, bool textured, bool mirrored);
 
-    GlProgram plain_, textured_;
-    struct Uniforms {
-        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas;
-    } plainUniforms_{}, texturedUniforms_{};
+    LitProgram lit_;
     std::array<MeshData, kMeshes> meshData_;
     std::array<std::unique_ptr<GpuMesh>, kMeshes> meshes_;
     std::array<std::vector<MeshInstance>, kBuckets> opaque_;

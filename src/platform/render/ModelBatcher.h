@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/graphics/Model.h"
-#include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/LitProgram.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshInstance.h"
 #include "platform/render/SceneLighting.h"
@@ -52,10 +52,7 @@ private:
     void addNode(const Model& model, const GpuModel& gpu, int node, const Mat4& modelView, const Color& tint);
     void drawRun(const GpuPrimitive& p, bool mirrored, size_t firstInstance, size_t count);
 
-    GlProgram plain_, textured_;
-    struct Uniforms {
-        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas;
-    } plainUniforms_{}, texturedUniforms_{};
+    LitProgram lit_;
     std::unordered_map<uint64_t, GpuModel> models_;  // by Model::serial
     std::vector<GpuPrimitive> primitives_;
     std::vector<int> used_;  // primitives with instances this pass

@@ -1,11 +1,12 @@
 #pragma once
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/Mat4.h"
 
 namespace rl {
 
-// What the lit shader needs from the scene for one frame: one directional light, ambient light and
-// distance fog.
+// What the lit shader needs from the scene for one frame: one directional light, ambient light, distance fog
+// and the light's shadow map.
 struct SceneLighting {
     Vector3 lightDirection{0.3f, -1.0f, 0.5f};  // the way the light travels, world space
     Color lightColor{1, 1, 1, 1};               // colour × intensity
@@ -15,6 +16,9 @@ struct SceneLighting {
     float fogStart = 0, fogEnd = 300;
     float fogDensity = 0.01f;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    // The sun's shadow map (0: no shadows) and camera space to its coordinates.
+    unsigned int shadowTexture = 0;
+    Mat4 shadowMatrix;
 };
 
 }  // namespace rl

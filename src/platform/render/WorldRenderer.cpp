@@ -78,6 +78,8 @@ float viewDepth(const Mat4& view, const Vector3& p) {
 bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     textures_ = &textures;
     if (!batcher_.init(error) || !models_.init(error)) return false;
+    // Without a depth-texture framebuffer the game still draws, only without shadows.
+    shadowReady_ = shadow_.init();
     batcher_.setAtlasTexture(textures.texture());
     return worldUi_.init(textures, error);
 }
@@ -102,6 +104,7 @@ void WorldRenderer::draw(const Letterbox& letterbox) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
     viewportHeight_ = vp.height;
+    viewport_[0] = vp.x, viewport_[1] = vp.y, viewport_[2] = vp.width, viewport_[3] = vp.height;
     batcher_.setAtlasTexture(textures_->texture());
     worldUi_.collect();
     for (const Camera* camera : Camera::allCameras())
@@ -109,25 +112,7 @@ void WorldRenderer::draw(const Letterbox& letterbox) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void WorldRenderer::drawCamera(const Camera& camera) {
-    switch (camera.clearFlags) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: {
-            const Color c =
-                camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyColor : camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1);
-            glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-    }
-
+SceneLighting WorldRenderer::sceneLighting() const {
     SceneLighting lighting;
     lighting.lightColor = Color{0, 0, 0, 1};
     for (const Light* light : RenderModel::lights()) {
@@ -155,8 +140,37 @@ void WorldRenderer::drawCamera(const Camera& camera) {
     lighting.fogEnd = RenderSettings::fogEndDistance;
     lighting.fogDensity = RenderSettings::fogDensity;
     lighting.fogColor = RenderSettings::fogColor;
+    return lighting;
+}
 
+void WorldRenderer::drawCamera(const Camera& camera) {
+    SceneLighting lighting = sceneLighting();
     const Mat4 view = fromArray(camera.worldToCameraMatrix());
+    const bool sunlit = lighting.lightColor.r + lighting.lightColor.g + lighting.lightColor.b > 0;
+    if (shadows() && sunlit) {
+        drawShadowMap(camera, lighting);
+        lighting.shadowTexture = shadow_.texture();
+        lighting.shadowMatrix = shadow_.shadowMatrix(view);
+    }
+
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color c =
+                camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyColor : camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
     pixelsPerUnit_ =
         static_cast<float>(viewportHeight_) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     const Mat4 projection = fromArray(camera.projectionMatrix());
@@ -221,6 +235,50 @@ void WorldRenderer::addModel(const ModelRenderer& r, const Frustum& frustum, con
     if (!frustum.intersects(world)) return;
     const Color tint = r.materials.empty() ? Color::white() : r.materials.front().color;
     models_.add(*r.model.model, r.model.node, view * model, tint);
+}
+
+void WorldRenderer::drawShadowMap(const Camera& camera, const SceneLighting& lighting) {
+    shadow_.begin(camera, lighting.lightDirection);
+    SceneLighting casters = lighting;
+    casters.fog = SceneLighting::Fog::None;
+    const Mat4& lightView = shadow_.lightView();
+    batcher_.begin(lightView, shadow_.lightProjection(), casters);
+    models_.begin(lightView, shadow_.lightProjection(), casters);
+    for (Renderer* r : RenderModel::renderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & LayerMask::maskOf(r->gameObject()->layer()))) continue;
+        const auto* model = dynamic_cast<const ModelRenderer*>(r);
+        const auto* mesh = model ? nullptr : dynamic_cast<const MeshRenderer*>(r);
+        // Ground planes and cards receive shadows but cast none; see-through surfaces cast none either.
+        if (mesh && (mesh->mesh == MeshKind::Plane || mesh->mesh == MeshKind::Quad)) continue;
+        if (!model && !mesh) continue;
+        if (model && !model->model.model) continue;
+        if (!r->materials.empty() && r->materials.front().transparent) continue;
+        const Mat4 world = localToWorld(r->transform());
+        const Bounds local = r->localBounds();
+        Vector3 extents;
+        for (int axis = 0; axis < 3; ++axis)
+            extents[axis] = std::fabs(world.at(axis, 0)) * local.extents.x +
+                            std::fabs(world.at(axis, 1)) * local.extents.y +
+                            std::fabs(world.at(axis, 2)) * local.extents.z;
+        if (!shadow_.mayCast(world.transformPoint(local.center), extents.magnitude())) continue;
+        const Mat4 modelView = lightView * world;
+        if (model) {
+            models_.add(*model->model.model, model->model.node, modelView, Color::white());
+            continue;
+        }
+        MeshInstance inst;
+        for (int i = 0; i < 16; ++i)
+            inst.modelView[i] = modelView.m[i];
+        setColor(inst, Color::white());
+        batcher_.add(shapeOf(mesh->mesh), inst, false, false, 0, true);
+    }
+    models_.flush();
+    batcher_.flush();
+    shadow_.end();
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
 }
 
 void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {

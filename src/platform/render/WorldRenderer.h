@@ -4,6 +4,7 @@
 #include "platform/render/Letterbox.h"
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/ModelBatcher.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/WorldUiRenderer.h"
 
 namespace rl {
@@ -32,6 +33,10 @@ public:
         worldUi_.resetStats();
     }
 
+    // The sun's shadows (on by default where the GPU can make the map; the quality governor may turn them off).
+    void setShadows(bool on) { shadowsOn_ = on; }
+    bool shadows() const { return shadowsOn_ && shadowReady_; }
+
     // Local to world of a transform, rotation and scale of every parent included.
     static Mat4 localToWorld(const Transform& t);
 
@@ -39,12 +44,18 @@ private:
     void drawCamera(const Camera& camera);
     void addRenderers(const Camera& camera, const Mat4& view);
     void addModel(const ModelRenderer& renderer, const Frustum& frustum, const Mat4& view);
+    // Draws the opaque shapes and models the light's box reaches into the shadow map.
+    void drawShadowMap(const Camera& camera, const SceneLighting& lighting);
+    SceneLighting sceneLighting() const;
     void addParticles(const Camera& camera, const Mat4& view);
 
     AtlasTexture* textures_ = nullptr;
     MeshBatcher batcher_;
     ModelBatcher models_;
     WorldUiRenderer worldUi_;
+    ShadowPass shadow_;
+    bool shadowReady_ = false, shadowsOn_ = true;
+    int viewport_[4] = {0, 0, 1, 1};
     int viewportHeight_ = 1;
     float pixelsPerUnit_ = 1;  // on screen, one metre away from the current camera
 };

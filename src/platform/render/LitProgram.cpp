@@ -1,0 +1,145 @@
+#include "platform/render/LitProgram.h"
+
+#include <epoxy/gl.h>
+
+namespace rl {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModelView;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvRect;
+layout(location = 9) in vec4 iUvTransform;
+layout(location = 10) in vec4 iParams;
+uniform mat4 uProjection;
+uniform vec3 uLightDir;  // towards the light, camera space
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform mat4 uShadowMatrix;  // camera space to shadow map
+out vec4 vColor;
+out vec3 vAmbient;  // light that shadows leave alone
+out vec3 vDirect;   // the sun's share, which shadows take away
+out vec2 vUv;
+flat out vec4 vUvRect;
+out float vDepth;
+out vec3 vShadow;
+void main() {
+    vec4 viewPosition = iModelView * vec4(aPosition, 1.0);
+    // Normals go by the inverse transpose, so that stretched shapes keep their faces' true slopes: the cofactor
+    // matrix is that times the determinant, whose sign keeps mirrored normals pointing out.
+    mat3 m = mat3(iModelView);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 cn = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
+    float cl = dot(cn, cn);
+    vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
+    vColor = iColor;
+    vAmbient = mix(vec3(1.0), uAmbient, iParams.x);
+    vDirect = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
+    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
+    vUvRect = iUvRect;
+    vDepth = viewPosition.z;
+    vShadow = (uShadowMatrix * viewPosition).xyz;
+    gl_Position = uProjection * viewPosition;
+}
+)";
+
+const char* kFragmentShader = R"(
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec2 vUv;
+flat in vec4 vUvRect;
+in float vDepth;
+in vec3 vShadow;
+uniform vec4 uFog;  // start, end, density, mode (0 none, 1 linear, 2 exponential, 3 squared)
+uniform vec3 uFogColor;
+uniform sampler2D uAtlas;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+#ifdef TEXTURED
+    c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
+#endif
+    float lit = 1.0;
+    if (uShadowOn > 0.5 && dot(vDirect, vDirect) > 0.0) {
+        // Four filtered comparisons a texel apart: a soft edge about three texels wide.
+        vec2 t = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
+        lit = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, -t.y), vShadow.z)) +
+                      texture(uShadowMap, vec3(vShadow.xy + vec2(t.x, -t.y), vShadow.z)) +
+                      texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, t.y), vShadow.z)) +
+                      texture(uShadowMap, vec3(vShadow.xy + vec2(t.x, t.y), vShadow.z)));
+    }
+    c.rgb *= vAmbient + vDirect * lit;
+    float f = 1.0;
+    if (uFog.w > 2.5) {
+        float e = uFog.z * vDepth;
+        f = exp(-e * e);
+    } else if (uFog.w > 1.5) {
+        f = exp(-uFog.z * vDepth);
+    } else if (uFog.w > 0.5) {
+        f = (uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4);
+    }
+    fragColor = vec4(mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0)), c.a);
+}
+)";
+
+}  // namespace
+
+bool LitProgram::init(std::string& error) {
+    std::string plainFs = std::string("#version 330 core\n") + kFragmentShader;
+    std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kFragmentShader;
+    if (!plain_.build(kVertexShader, plainFs.c_str(), error)) return false;
+    if (!textured_.build(kVertexShader, texturedFs.c_str(), error)) return false;
+    auto lookUp = [](const GlProgram& p, Uniforms& u) {
+        u.projection = p.uniform("uProjection");
+        u.lightDir = p.uniform("uLightDir");
+        u.lightColor = p.uniform("uLightColor");
+        u.ambient = p.uniform("uAmbient");
+        u.fog = p.uniform("uFog");
+        u.fogColor = p.uniform("uFogColor");
+        u.atlas = p.uniform("uAtlas");
+        u.shadowMatrix = p.uniform("uShadowMatrix");
+        u.shadowMap = p.uniform("uShadowMap");
+        u.shadowOn = p.uniform("uShadowOn");
+    };
+    lookUp(plain_, plainUniforms_);
+    lookUp(textured_, texturedUniforms_);
+    return true;
+}
+
+void LitProgram::setPass(const Mat4& view, const Mat4& projection, const SceneLighting& lighting) const {
+    // The light's direction in camera space (the view matrix is a rotation and a move).
+    const Vector3 d = (-lighting.lightDirection).normalized();
+    const Vector3 toLight{view.at(0, 0) * d.x + view.at(0, 1) * d.y + view.at(0, 2) * d.z,
+                          view.at(1, 0) * d.x + view.at(1, 1) * d.y + view.at(1, 2) * d.z,
+                          view.at(2, 0) * d.x + view.at(2, 1) * d.y + view.at(2, 2) * d.z};
+    const bool shadows = lighting.shadowTexture != 0;
+    for (int p = 0; p < 2; ++p) {
+        const GlProgram& program = p == 0 ? plain_ : textured_;
+        const Uniforms& u = p == 0 ? plainUniforms_ : texturedUniforms_;
+        program.use();
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection.m);
+        glUniform3f(u.lightDir, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
+        glUniform3f(u.ambient, lighting.ambientColor.r, lighting.ambientColor.g, lighting.ambientColor.b);
+        glUniform4f(u.fog, lighting.fogStart, lighting.fogEnd, lighting.fogDensity,
+                    static_cast<float>(static_cast<int>(lighting.fog)));
+        glUniform3f(u.fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
+        glUniform1i(u.atlas, 0);
+        glUniform1i(u.shadowMap, 1);
+        glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
+    }
+    // Unit 1 holds the map only while it is sampled: during the map's own pass it is the framebuffer's target.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? lighting.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace rl

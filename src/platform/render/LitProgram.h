@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/Mat4.h"
+#include "platform/render/SceneLighting.h"
+
+namespace rl {
+
+// The shaders every lit surface draws with (built-in shapes and models): per-instance model-view, colour, atlas
+// rectangle and lit flag; light per vertex (software GL pays per fragment), fog and the sun's shadow per fragment.
+// One plain and one textured program share the uniforms set once per pass.
+class LitProgram {
+public:
+    bool init(std::string& error);
+    // Sets the pass's uniforms on both programs and binds the shadow map (texture unit 1) when the lighting has one.
+    void setPass(const Mat4& view, const Mat4& projection, const SceneLighting& lighting) const;
+    const GlProgram& program(bool textured) const { return textured ? textured_ : plain_; }
+
+private:
+    struct Uniforms {
+        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn;
+    };
+    GlProgram plain_, textured_;
+    Uniforms plainUniforms_{}, texturedUniforms_{};
+};
+
+}  // namespace rl
