@@ -67,7 +67,9 @@ void main() {
     c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
 #endif
     float lit = 1.0;
-    if (uShadowOn > 0.5 && dot(vDirect, vDirect) > 0.0) {
+    // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
+    bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
+    if (uShadowOn > 0.5 && inMap && dot(vDirect, vDirect) > 0.0) {
         // Four filtered comparisons a texel apart: a soft edge about three texels wide.
         vec2 t = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
         lit = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, -t.y), vShadow.z)) +
@@ -89,6 +91,20 @@ void main() {
 }
 )";
 
+// Shadow casters: only where the vertex lands; the fragment's depth is all the map keeps.
+const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModelView;
+uniform mat4 uProjection;
+void main() {
+    gl_Position = uProjection * iModelView * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
 }  // namespace
 
 bool LitProgram::init(std::string& error) {
@@ -96,6 +112,8 @@ bool LitProgram::init(std::string& error) {
     std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kFragmentShader;
     if (!plain_.build(kVertexShader, plainFs.c_str(), error)) return false;
     if (!textured_.build(kVertexShader, texturedFs.c_str(), error)) return false;
+    if (!depth_.build(kDepthVertexShader, kDepthFragmentShader, error)) return false;
+    depthProjection_ = depth_.uniform("uProjection");
     auto lookUp = [](const GlProgram& p, Uniforms& u) {
         u.projection = p.uniform("uProjection");
         u.lightDir = p.uniform("uLightDir");
@@ -119,6 +137,12 @@ void LitProgram::setPass(const Mat4& view, const Mat4& projection, const SceneLi
     const Vector3 toLight{view.at(0, 0) * d.x + view.at(0, 1) * d.y + view.at(0, 2) * d.z,
                           view.at(1, 0) * d.x + view.at(1, 1) * d.y + view.at(1, 2) * d.z,
                           view.at(2, 0) * d.x + view.at(2, 1) * d.y + view.at(2, 2) * d.z};
+    depthOnly_ = lighting.depthOnly;
+    if (depthOnly_) {
+        depth_.use();
+        glUniformMatrix4fv(depthProjection_, 1, GL_FALSE, projection.m);
+        return;
+    }
     const bool shadows = lighting.shadowTexture != 0;
     for (int p = 0; p < 2; ++p) {
         const GlProgram& program = p == 0 ? plain_ : textured_;

@@ -15,14 +15,17 @@ public:
     bool init(std::string& error);
     // Sets the pass's uniforms on both programs and binds the shadow map (texture unit 1) when the lighting has one.
     void setPass(const Mat4& view, const Mat4& projection, const SceneLighting& lighting) const;
-    const GlProgram& program(bool textured) const { return textured ? textured_ : plain_; }
+    // The program for a draw; in a depth-only pass (a shadow map) the one that only places vertices.
+    const GlProgram& program(bool textured) const { return depthOnly_ ? depth_ : textured ? textured_ : plain_; }
 
 private:
     struct Uniforms {
         int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn;
     };
-    GlProgram plain_, textured_;
+    GlProgram plain_, textured_, depth_;
     Uniforms plainUniforms_{}, texturedUniforms_{};
+    int depthProjection_ = -1;
+    mutable bool depthOnly_ = false;
 };
 
 }  // namespace rl

@@ -241,6 +241,7 @@ void WorldRenderer::drawShadowMap(const Camera& camera, const SceneLighting& lig
     shadow_.begin(camera, lighting.lightDirection);
     SceneLighting casters = lighting;
     casters.fog = SceneLighting::Fog::None;
+    casters.depthOnly = true;
     const Mat4& lightView = shadow_.lightView();
     batcher_.begin(lightView, shadow_.lightProjection(), casters);
     models_.begin(lightView, shadow_.lightProjection(), casters);
