@@ -106,8 +106,8 @@ void SoldierPoseScript::applyPose(SoldierPose pose, float time) {
             const float recoil = std::fabs(std::sin(time * 18)) * 4;
             e[LegLeft] = {-12, 0, 0};
             e[LegRight] = {10, 0, 0};
-            e[ArmLeft] = {-80 + recoil, -20, 0};
-            e[ArmRight] = {-85 + recoil, 15, 0};
+            e[ArmLeft] = {-80 + recoil, 28, 0};
+            e[ArmRight] = {-85 + recoil, -8, 0};
             e[Head] = {6, 0, 0};
             break;
         }

@@ -25,6 +25,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 
 namespace rl {
@@ -60,6 +61,9 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     mixer_ = std::make_unique<AudioMixer>(48000);
     sceneAudio_ = std::make_unique<SceneAudio>(*mixer_);
     sceneAudio_->loadSounds();
+    Button::setClickListener([this] {
+        if (sceneAudio_) sceneAudio_->playUi("ui_click");
+    });
     audio_ = std::make_unique<AudioDevice>();
     if (settings.audio) {
         std::string audioError;
@@ -85,6 +89,7 @@ void DesktopClient::close() {
     rumble_.reset();
     if (audio_) audio_->close();
     audio_.reset();
+    Button::setClickListener(nullptr);
     sceneAudio_.reset();
     mixer_.reset();
     overlays_.reset();
