@@ -11,6 +11,7 @@ void RenderSettings::reset() {
     fogDensity = 0.01f;
     ambientLight = {0.21f, 0.23f, 0.26f, 1};
     skyColor = {0.45f, 0.62f, 0.85f, 1};
+    skyGradient = false;
 }
 
 }  // namespace rl

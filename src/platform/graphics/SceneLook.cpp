@@ -12,6 +12,7 @@ void SceneLook::describe(TypeBuilder<SceneLook>& t) {
         .field("fogDensity", &SceneLook::fogDensity)
         .field("ambientLight", &SceneLook::ambientLight)
         .field("skyColor", &SceneLook::skyColor)
+        .field("skyGradient", &SceneLook::skyGradient)
         .method("apply", &SceneLook::apply);
 }
 
@@ -24,6 +25,7 @@ void SceneLook::apply() {
     RenderSettings::fogDensity = fogDensity;
     RenderSettings::ambientLight = ambientLight;
     RenderSettings::skyColor = skyColor;
+    RenderSettings::skyGradient = skyGradient;
 }
 
 }  // namespace rl

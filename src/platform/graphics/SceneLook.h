@@ -18,6 +18,7 @@ public:
     float fogDensity = 0.01f;
     Color ambientLight{0.21f, 0.23f, 0.26f, 1};
     Color skyColor{0.45f, 0.62f, 0.85f, 1};
+    bool skyGradient = false;  // a gradient sky with the sun instead of a flat colour
 
     void awake() override { apply(); }
     void apply();

@@ -77,7 +77,7 @@ float viewDepth(const Mat4& view, const Vector3& p) {
 
 bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     textures_ = &textures;
-    if (!batcher_.init(error) || !models_.init(error)) return false;
+    if (!batcher_.init(error) || !models_.init(error) || !sky_.init(error)) return false;
     // Without a depth-texture framebuffer the game still draws, only without shadows.
     shadowReady_ = shadow_.init();
     batcher_.setAtlasTexture(textures.texture());
@@ -161,6 +161,13 @@ void WorldRenderer::drawCamera(const Camera& camera) {
             glClearColor(c.r, c.g, c.b, 1);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skyGradient) {
+                const Color& s = RenderSettings::skyColor;
+                const Color horizon =
+                    RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
+                const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
+                sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
+            }
             break;
         }
         case CameraClearFlags::Depth:

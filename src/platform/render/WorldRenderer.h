@@ -5,6 +5,7 @@
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/ModelBatcher.h"
 #include "platform/render/ShadowPass.h"
+#include "platform/render/SkyPass.h"
 #include "platform/render/WorldUiRenderer.h"
 
 namespace rl {
@@ -54,6 +55,7 @@ private:
     ModelBatcher models_;
     WorldUiRenderer worldUi_;
     ShadowPass shadow_;
+    SkyPass sky_;
     bool shadowReady_ = false, shadowsOn_ = true;
     int viewport_[4] = {0, 0, 1, 1};
     int viewportHeight_ = 1;
