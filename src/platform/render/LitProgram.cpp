@@ -25,6 +25,7 @@ out vec3 vAmbient;  // light that shadows leave alone
 out vec3 vDirect;   // the sun's share, which shadows take away
 out vec2 vUv;
 flat out vec4 vUvRect;
+flat out float vDetail;  // ground detail layer + 1, 0 for none
 out float vDepth;
 out vec3 vShadow;
 void main() {
@@ -41,6 +42,7 @@ void main() {
     vDirect = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vUvRect = iUvRect;
+    vDetail = iParams.y;
     vDepth = viewPosition.z;
     vShadow = (uShadowMatrix * viewPosition).xyz;
     gl_Position = uProjection * viewPosition;
@@ -53,12 +55,14 @@ in vec3 vAmbient;
 in vec3 vDirect;
 in vec2 vUv;
 flat in vec4 vUvRect;
+flat in float vDetail;
 in float vDepth;
 in vec3 vShadow;
 uniform vec4 uFog;  // start, end, density, mode (0 none, 1 linear, 2 exponential, 3 squared)
 uniform vec3 uFogColor;
 uniform sampler2D uAtlas;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DArray uDetail;
 uniform float uShadowOn;
 out vec4 fragColor;
 void main() {
@@ -66,6 +70,13 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
 #endif
+    if (vDetail > 0.5) {
+        // Two lookups at unrelated scales: the pattern's repeats do not line up into a grid.
+        float layer = vDetail - 1.0;
+        vec3 a = texture(uDetail, vec3(vUv, layer)).rgb;
+        vec3 b = texture(uDetail, vec3(vUv * 0.237 + vec2(0.31, 0.67), layer)).rgb;
+        c.rgb *= mix(vec3(1.0), a * b * 4.0, 0.6);
+    }
     float lit = 1.0;
     // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
     bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
@@ -125,6 +136,7 @@ bool LitProgram::init(std::string& error) {
         u.shadowMatrix = p.uniform("uShadowMatrix");
         u.shadowMap = p.uniform("uShadowMap");
         u.shadowOn = p.uniform("uShadowOn");
+        u.detail = p.uniform("uDetail");
     };
     lookUp(plain_, plainUniforms_);
     lookUp(textured_, texturedUniforms_);
@@ -157,12 +169,15 @@ void LitProgram::setPass(const Mat4& view, const Mat4& projection, const SceneLi
         glUniform3f(u.fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
         glUniform1i(u.atlas, 0);
         glUniform1i(u.shadowMap, 1);
+        glUniform1i(u.detail, 2);
         glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
     }
     // Unit 1 holds the map only while it is sampled: during the map's own pass it is the framebuffer's target.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? lighting.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, lighting.detailTexture);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -20,7 +20,7 @@ public:
 
 private:
     struct Uniforms {
-        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn;
+        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn, detail;
     };
     GlProgram plain_, textured_, depth_;
     Uniforms plainUniforms_{}, texturedUniforms_{};

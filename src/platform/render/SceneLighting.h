@@ -18,7 +18,9 @@ struct SceneLighting {
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
     // The sun's shadow map (0: no shadows) and camera space to its coordinates.
     unsigned int shadowTexture = 0;
-    bool depthOnly = false;  // the shadow map's own pass: only depth is drawn
+    bool depthOnly = false;
+    unsigned int detailTexture = 0;  // ground detail layers (GroundDetail), sampled by instances that ask  // the
+                                     // shadow map's own pass: only depth is drawn
     Mat4 shadowMatrix;
 };
 

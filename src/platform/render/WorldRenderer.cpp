@@ -14,6 +14,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/render/AtlasTexture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 namespace rl {
 
@@ -80,6 +81,7 @@ bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     if (!batcher_.init(error) || !models_.init(error) || !sky_.init(error)) return false;
     // Without a depth-texture framebuffer the game still draws, only without shadows.
     shadowReady_ = shadow_.init();
+    ground_.init();
     batcher_.setAtlasTexture(textures.texture());
     return worldUi_.init(textures, error);
 }
@@ -140,6 +142,7 @@ SceneLighting WorldRenderer::sceneLighting() const {
     lighting.fogEnd = RenderSettings::fogEndDistance;
     lighting.fogDensity = RenderSettings::fogDensity;
     lighting.fogColor = RenderSettings::fogColor;
+    lighting.detailTexture = ground_.texture();
     return lighting;
 }
 
@@ -222,10 +225,28 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
             inst.modelView[i] = modelView.m[i];
         setColor(inst, material.color);
         const bool textured = setTexture(inst, *textures_, material);
+        if (!textured && mesh->mesh == MeshKind::Plane) addGroundDetail(inst, *object, model);
         const float depth = viewDepth(view, world.center);
         const float radius = world.extents.magnitude();
         const bool coarse = depth > radius && 2 * radius / depth * pixelsPerUnit_ < MeshBatcher::coarseBelowPixels;
         batcher_.add(shapeOf(mesh->mesh), inst, material.transparent, textured, depth, coarse);
+    }
+}
+
+void WorldRenderer::addGroundDetail(MeshInstance& inst, const GameObject& object, const Mat4& model) const {
+    const GroundDetail::Layer layer = GroundDetail::layerFor(object.tag(), object.name());
+    if (layer == GroundDetail::None) return;
+    inst.params[1] = static_cast<float>(layer);
+    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size.
+    const float sx = std::hypot(model.at(0, 0), model.at(1, 0), model.at(2, 0));
+    const float sz = std::hypot(model.at(0, 2), model.at(1, 2), model.at(2, 2));
+    inst.uvTransform[2] = sx * 10 / GroundDetail::tileMetres;
+    inst.uvTransform[3] = sz * 10 / GroundDetail::tileMetres;
+    if (layer == GroundDetail::Water) {
+        // Water drifts slowly.
+        const float t = static_cast<float>(std::fmod(Time::unscaledTimeAsDouble(), 1000.0));
+        inst.uvTransform[0] = t * 0.035f;
+        inst.uvTransform[1] = t * 0.02f;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/render/GroundDetail.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/MeshBatcher.h"
 #include "platform/render/ModelBatcher.h"
@@ -13,6 +14,7 @@ namespace rl {
 class AtlasTexture;
 class Camera;
 class Frustum;
+class GameObject;
 class ModelRenderer;
 class Transform;
 
@@ -48,6 +50,7 @@ private:
     // Draws the opaque shapes and models the light's box reaches into the shadow map.
     void drawShadowMap(const Camera& camera, const SceneLighting& lighting);
     SceneLighting sceneLighting() const;
+    void addGroundDetail(MeshInstance& inst, const GameObject& object, const Mat4& model) const;
     void addParticles(const Camera& camera, const Mat4& view);
 
     AtlasTexture* textures_ = nullptr;
@@ -56,6 +59,7 @@ private:
     WorldUiRenderer worldUi_;
     ShadowPass shadow_;
     SkyPass sky_;
+    GroundDetail ground_;
     bool shadowReady_ = false, shadowsOn_ = true;
     int viewport_[4] = {0, 0, 1, 1};
     int viewportHeight_ = 1;
