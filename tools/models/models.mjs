@@ -32,6 +32,10 @@ export const palette = {
   stripe: [0.8, 0.25, 0.12],
   tarp: [0.42, 0.451, 0.286],
   glove: [0.25, 0.22, 0.18],
+  plank: [0.541, 0.427, 0.247],
+  plankDark: [0.43, 0.33, 0.19],
+  thatch: [0.749, 0.639, 0.353],
+  concrete: [0.604, 0.604, 0.58],
   sleeve: [0.33, 0.36, 0.25],
 };
 
@@ -205,6 +209,103 @@ function tank(burnt) {
   return s;
 }
 
+function convoyJeep() {
+  const s = jeep(false);
+  s.box('blue', [0, 1.23, -0.6], [1.2, 0.04, 1.2]);
+  s.cylinder('steel', [0.7, 1.9, -1.3], 0.02, 1.8, { segments: 5 });
+  return s;
+}
+
+function convoyTruck() {
+  const s = truck(false);
+  s.box('blue', [0, 3.22, -0.8], [1.6, 0.04, 1.6]);
+  return s;
+}
+
+// --- Structures ------------------------------------------------------------------------------------------------
+
+function watchtower(wrecked) {
+  const wood = wrecked ? 'burnt' : 'plank', dark = wrecked ? 'burntDark' : 'plankDark';
+  const s = new Shape();
+  if (!wrecked) {
+    for (const [x, z] of [[-1.2, -1.2], [1.2, -1.2], [-1.2, 1.2], [1.2, 1.2]])
+      s.cylinder(wood, [x, 2.5, z], 0.13, 5, { rTop: 0.11, segments: 6 });
+    for (const z of [-1.2, 1.2]) s.box(dark, [0, 2.2, z], [2.4, 0.1, 0.1], { euler: [0, 0, 55] });
+    for (const x of [-1.2, 1.2]) s.box(dark, [x, 2.2, 0], [0.1, 0.1, 2.4], { euler: [55, 0, 0] });
+    s.box(wood, [0, 5.1, 0], [3.2, 0.25, 3.2]);
+    for (const [x, z, sx, sz] of [[0, 1.5, 3.0, 0.1], [0, -1.5, 3.0, 0.1], [1.5, 0, 0.1, 3.0], [-1.5, 0, 0.1, 3.0]])
+      s.box(dark, [x, 5.6, z], [sx, 0.8, sz]);
+    for (const [x, z] of [[-1.4, -1.4], [1.4, -1.4], [-1.4, 1.4], [1.4, 1.4]]) s.box(wood, [x, 6.1, z], [0.1, 1.2, 0.1]);
+    s.cylinder('thatch', [0, 7, 0], 2.5, 1.2, { rTop: 0, segments: 4, euler: [0, 45, 0] });
+    s.cylinder('steel', [0.9, 6.1, 0.9], 0.2, 0.25, { euler: [70, 0, 0] });
+  } else {
+    s.cylinder(wood, [-2, 0.3, -1.2], 0.13, 5, { euler: [0, 0, 70], segments: 6 });
+    s.cylinder(wood, [-1.2, 0.3, 2.4], 0.13, 5, { euler: [75, 0, 0], segments: 6 });
+    s.cylinder(wood, [1.8, 1.2, 1.2], 0.13, 5, { euler: [-20, 0, -60], segments: 6 });
+    s.box(wood, [0.3, 0.6, 0.2], [3.2, 0.25, 3.2], { euler: [12, 20, 8] });
+    s.box(dark, [0.3, 0.9, 0.2], [3, 0.8, 3], { euler: [14, 20, 10] });
+    s.cylinder('burnt', [1.5, 0.9, -1.5], 2.2, 1.0, { rTop: 0, segments: 4, euler: [40, 10, 30] });
+  }
+  return s;
+}
+
+function radarCore() {
+  const s = new Shape();
+  s.box('steel', [0, 1, 0], [2.6, 2, 2.6]);
+  s.box('black', [0, 1.2, 1.31], [1.2, 0.3, 0.04]);
+  s.cylinder('concrete', [0, 3.6, 0], 0.15, 2.6, { rTop: 0.12, segments: 8 });
+  return s;
+}
+
+function radarDish() {
+  const s = new Shape();
+  // A shallow bowl facing +Z: a cone, open side forward.
+  s.cylinder('white', [0, 0, 0.2], 1.8, 0.5, { rTop: 0.3, segments: 12, euler: [-90, 0, 0] });
+  s.cylinder('black', [0, 0, 0.8], 0.06, 1.0, { euler: [90, 0, 0], segments: 5 });
+  s.box('steel', [0, 0, -0.2], [0.4, 0.4, 0.4]);
+  return s;
+}
+
+function radarWreck() {
+  const s = new Shape();
+  s.box('burnt', [0, 0.25, 0], [4, 0.5, 4], { top: [0.95, 0.9] });
+  s.cylinder('burntDark', [0, 0.9, 0], 0.15, 1.0, { segments: 6 });
+  s.cylinder('burnt', [1.6, 0.5, 1.2], 1.6, 0.4, { rTop: 0.3, segments: 10, euler: [70, 30, 0] });
+  return s;
+}
+
+function missileTube(s, at) {
+  s.cylinder('white', at, 0.22, 3.2, { euler: X90, segments: 8 });
+  s.cylinder('red', [at[0], at[1], at[2] + 1.9], 0.22, 0.6, { rTop: 0, euler: X90, segments: 8 });
+  for (const yaw of [0, 90]) s.box('steel', [at[0], at[1], at[2] - 1.4], [0.7, 0.04, 0.4], { euler: [0, 0, yaw] });
+}
+
+function launcherBody(wrecked) {
+  const hull = wrecked ? 'burnt' : 'olive', dark = wrecked ? 'burntDark' : 'black';
+  const s = new Shape();
+  s.box(hull, [0, wrecked ? 0.7 : 0.8, 0], [3, 1, 5.2], { top: [0.9, 0.9], euler: wrecked ? [0, 3, 5] : [0, 0, 0] });
+  for (const x of [-1.6, 1.6]) {
+    s.box(dark, [x, wrecked ? 0.35 : 0.45, 0], [0.5, 0.9, 5.4], { top: [1, 0.9] });
+    if (!wrecked) for (let i = 0; i < 4; i++) wheel(s, 'steel', [x, 0.35, -1.8 + i * 1.2], 0.32, 0.54);
+  }
+  if (!wrecked) s.box('oliveDark', [0, 1.55, 1.9], [2.2, 0.9, 1.2], { top: [0.9, 0.8] });
+  else s.box('burntDark', [0.4, 1.4, -0.8], [2, 0.3, 3.2], { euler: [-12, 15, 20] });
+  return s;
+}
+
+function launcherRack() {
+  const s = new Shape();
+  s.box('steel', [0, 0, 0], [2, 0.3, 3.2]);
+  missileTube(s, [-0.55, 0.4, 0.2]);
+  return s;
+}
+
+function launcherMissile() {
+  const s = new Shape();
+  missileTube(s, [0, 0, 0]);
+  return s;
+}
+
 // --- Nature ---------------------------------------------------------------------------------------------------
 
 function palmTrunk(s, from, to) {
@@ -279,6 +380,14 @@ export const models = {
   jeep: () => [{ name: 'Body', shape: jeep(false) }, { name: 'Wreck', shape: jeep(true) }],
   truck: () => [{ name: 'Body', shape: truck(false) }, { name: 'Wreck', shape: truck(true) }],
   tank: () => [{ name: 'Body', shape: tank(false) }, { name: 'Wreck', shape: tank(true) }],
+  convoy_jeep: () => [{ name: 'Body', shape: convoyJeep() }],
+  convoy_truck: () => [{ name: 'Body', shape: convoyTruck() }],
+  watchtower: () => [{ name: 'Body', shape: watchtower(false) }, { name: 'Wreck', shape: watchtower(true) }],
+  radar: () => [{ name: 'Core', shape: radarCore() }, { name: 'Dish', at: [0, 5.3, 0], shape: radarDish() },
+    { name: 'Wreck', shape: radarWreck() }],
+  missile_launcher: () => [{ name: 'Body', shape: launcherBody(false) },
+    { name: 'Rack', at: [0, 1.6, -0.6], euler: [-30, 0, 0], shape: launcherRack() },
+    { name: 'Missile', shape: launcherMissile() }, { name: 'Wreck', shape: launcherBody(true) }],
   palm: palm,
   rock: () => [{ name: 'Rock', shape: rock() }],
 };
