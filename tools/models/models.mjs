@@ -36,6 +36,11 @@ export const palette = {
   plankDark: [0.43, 0.33, 0.19],
   thatch: [0.749, 0.639, 0.353],
   concrete: [0.604, 0.604, 0.58],
+  bamboo: [0.643, 0.514, 0.31],
+  corrugated: [0.482, 0.541, 0.58],
+  corrugatedDark: [0.416, 0.467, 0.502],
+  hullGrey: [0.357, 0.392, 0.439],
+  deck: [0.5, 0.47, 0.42],
   sleeve: [0.33, 0.36, 0.25],
 };
 
@@ -306,6 +311,80 @@ function launcherMissile() {
   return s;
 }
 
+function hut(wrecked) {
+  const wood = wrecked ? 'burnt' : 'plank', wall = wrecked ? 'burnt' : 'bamboo', roof = wrecked ? 'burntDark' : 'thatch';
+  const s = new Shape();
+  if (!wrecked) {
+    for (const [x, z] of [[-1.8, 1.8], [1.8, 1.8], [-1.8, -1.8], [1.8, -1.8]]) s.cylinder(wood, [x, 0.6, z], 0.1, 1.2, { segments: 6 });
+    s.box(wood, [0, 1.25, 0], [4.2, 0.2, 4.2]);
+    s.box(wall, [0, 2.3, 0], [3.8, 1.9, 3.8]);
+    for (let i = -3; i <= 3; i++) s.box('plankDark', [i * 0.55, 2.3, 1.92], [0.05, 1.9, 0.04]);
+    s.box('black', [0, 2.0, 1.95], [0.9, 1.3, 0.04]);
+    s.box('black', [1.92, 2.5, 0], [0.04, 0.6, 0.9]);
+    s.cylinder(roof, [0, 4, 0], 3.9, 1.8, { rTop: 0, segments: 4, euler: [0, 45, 0] });
+  } else {
+    s.cylinder(wood, [1.8, -0.4, 1.8], 0.1, 1.2, { segments: 6 });
+    s.cylinder(wood, [-1.8, -0.4, -1.8], 0.1, 1.2, { segments: 6 });
+    s.box(wood, [0, 0.25, 0], [4.2, 0.2, 4.2], { euler: [3, 0, -6] });
+    s.box(wall, [0, 0.5, 0], [3.8, 0.8, 3.8], { euler: [0, 8, 4] });
+    s.cylinder(roof, [1.2, 1.1, -0.8], 3.9, 1.8, { rTop: 0, segments: 4, euler: [28, 55, 16] });
+  }
+  return s;
+}
+
+function warehouse() {
+  const s = new Shape();
+  s.box('corrugated', [0, 3, 0], [16, 6, 10]);
+  // A barrel roof: half a prism along X.
+  s.cylinder('corrugatedDark', [0, 6, 0], 5, 16, { euler: [0, 0, 90], segments: 12, scale: [1, 1, 0.6] });
+  s.box('black', [0, 2, 5.02], [5, 4, 0.04]);
+  for (let i = -3; i <= 3; i++) if (i !== 0) s.box('corrugatedDark', [i * 2.2, 3, 5.03], [0.1, 6, 0.04]);
+  s.box('glass', [-5.5, 4.6, 5.03], [2.4, 0.8, 0.04]);
+  s.box('glass', [5.5, 4.6, 5.03], [2.4, 0.8, 0.04]);
+  return s;
+}
+
+function boatHull(s, hull, deck, y, euler, length, width) {
+  s.box(hull, [0, y, 0], [width, 1.4, length], { top: [1.1, 1], euler });
+  s.box(hull, [0, y, length / 2 + width * 0.35], [width * 0.7, 1.4, width * 0.7], { euler: [euler[0], 45 + euler[1], euler[2]], top: [1.1, 1.1] });
+  s.box(deck, [0, y + 0.72, 0], [width * 1.05, 0.06, length * 0.98], { euler });
+}
+
+function patrolBoat(wrecked) {
+  const s = new Shape();
+  const e = wrecked ? [4, 0, 12] : [0, 0, 0];
+  boatHull(s, wrecked ? 'burntDark' : 'hullGrey', wrecked ? 'burnt' : 'deck', wrecked ? -0.5 : 0.4, e, 9.5, 3.2);
+  s.box(wrecked ? 'burnt' : 'hull', [0, wrecked ? 0.9 : 1.8, -1], [2.2, 1.6, 3], { top: [0.9, 0.85], euler: wrecked ? [6, 0, 15] : e });
+  if (!wrecked) {
+    s.box('glass', [0, 2.2, 0.52], [2.0, 0.5, 0.05], { euler: [-15, 0, 0] });
+    s.cylinder('steel', [0, 1.3, 3.2], 0.25, 0.3, { segments: 8 });
+    s.cylinder('black', [0, 1.5, 3.7], 0.07, 1.2, { euler: [80, 0, 0], segments: 6 });
+    s.cylinder('steel', [0, 3.1, -1.2], 0.05, 1.2, { segments: 5 });
+  }
+  return s;
+}
+
+function coastGuardShip() {
+  const s = new Shape();
+  boatHull(s, 'hull', 'deck', 0.8, [0, 0, 0], 22, 6);
+  s.box('stripe', [3.06, 0.9, 3], [0.04, 0.5, 4], { euler: [0, 0, 0] });
+  s.box('stripe', [-3.06, 0.9, 3], [0.04, 0.5, 4], { euler: [0, 0, 0] });
+  s.box('hull', [0, 2.9, -2], [4.4, 2.6, 7], { top: [0.9, 0.9] });
+  s.box('hull', [0, 4.8, -1], [3.4, 1.4, 3.4], { top: [0.9, 0.85] });
+  s.box('glass', [0, 5.0, 0.72], [3.0, 0.6, 0.05], { euler: [-15, 0, 0] });
+  s.cylinder('steel', [0, 6.3, -1.5], 0.1, 1.8, { segments: 6 });
+  s.cylinder('steel', [0, 1.8, 7.5], 0.5, 0.5, { segments: 8 });
+  s.cylinder('black', [0, 2.1, 8.4], 0.09, 1.6, { euler: [85, 0, 0], segments: 6 });
+  for (const x of [-2.6, 2.6]) s.cylinder('stripe', [x, 2.4, -6], 0.35, 0.8, { euler: [0, 0, 90], segments: 8 });
+  return s;
+}
+
+function shipRadar() {
+  const s = new Shape();
+  s.box('white', [0, 0, 0], [1.6, 0.12, 0.25], { top: [0.9, 0.8] });
+  return s;
+}
+
 // --- Nature ---------------------------------------------------------------------------------------------------
 
 function palmTrunk(s, from, to) {
@@ -388,6 +467,11 @@ export const models = {
   missile_launcher: () => [{ name: 'Body', shape: launcherBody(false) },
     { name: 'Rack', at: [0, 1.6, -0.6], euler: [-30, 0, 0], shape: launcherRack() },
     { name: 'Missile', shape: launcherMissile() }, { name: 'Wreck', shape: launcherBody(true) }],
+  hut: () => [{ name: 'Body', shape: hut(false) }, { name: 'Wreck', shape: hut(true) }],
+  warehouse: () => [{ name: 'Warehouse', shape: warehouse() }],
+  patrol_boat: () => [{ name: 'Body', shape: patrolBoat(false) }, { name: 'Wreck', shape: patrolBoat(true) }],
+  coast_guard_ship: () => [{ name: 'Hull', shape: coastGuardShip() },
+    { name: 'Radar', at: [0, 7.3, -1.5], shape: shipRadar() }],
   palm: palm,
   rock: () => [{ name: 'Rock', shape: rock() }],
 };
