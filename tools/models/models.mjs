@@ -32,6 +32,12 @@ export const palette = {
   stripe: [0.8, 0.25, 0.12],
   tarp: [0.42, 0.451, 0.286],
   glove: [0.25, 0.22, 0.18],
+  gold: [0.45, 0.36, 0.16],
+  goldDark: [0.3, 0.24, 0.1],
+  gunmetal: [0.33, 0.35, 0.37],
+  laserBody: [0.165, 0.176, 0.2],
+  laserMetal: [0.722, 0.745, 0.776],
+  laserLens: [1, 0.231, 0.184],
   plank: [0.541, 0.427, 0.247],
   plankDark: [0.43, 0.33, 0.19],
   thatch: [0.749, 0.639, 0.353],
@@ -430,14 +436,78 @@ function rock() {
   return s;
 }
 
-// --- The gunner's hands and gun, seen from the door ----------------------------------------------------------
+// --- The door guns and the gunner's hands on them, seen from the door -----------------------------------------
+// Each gun points along +Z from its body's centre; the hands hold the grips at the back. A levelled-up gun is
+// the same shape in gold (its prefab scales it up).
 
-function gunnerHands() {
-  const s = new Shape();
+function hands(s, z, spread) {
   for (const x of [-1, 1]) {
-    s.box('sleeve', [x * 0.16, -0.08, -0.28], [0.11, 0.11, 0.42], { euler: [0, -x * 10, 0], top: [0.9, 0.9] });
-    s.box('glove', [x * 0.12, -0.05, -0.04], [0.09, 0.08, 0.12]);
+    s.box('glove', [x * spread, -0.02, z], [0.08, 0.09, 0.11], { top: [0.9, 0.9] });
+    s.box('sleeve', [x * (spread + 0.03), -0.07, z - 0.22], [0.1, 0.1, 0.34], { euler: [8, -x * 12, 0], top: [0.9, 0.9] });
   }
+}
+
+function gunColours(gold) {
+  return gold ? { body: 'gold', dark: 'goldDark', metal: 'gold' } : { body: 'steel', dark: 'black', metal: 'gunmetal' };
+}
+
+function gatlingBody(gold) {
+  const c = gunColours(gold);
+  const s = new Shape();
+  s.box(c.body, [0, 0, 0], [0.22, 0.22, 0.45], { top: [0.9, 0.95] });
+  s.cylinder(c.dark, [-0.18, -0.05, -0.05], 0.09, 0.18, { euler: Z90, segments: 10 });
+  s.box(c.dark, [-0.12, 0.02, 0.02], [0.06, 0.05, 0.2]);
+  for (const x of [-0.09, 0.09]) s.box(c.dark, [x, -0.06, -0.3], [0.03, 0.14, 0.03], { euler: [-15, 0, 0] });
+  s.box(c.metal, [0, -0.02, -0.25], [0.22, 0.03, 0.03]);
+  hands(s, -0.33, 0.09);
+  return s;
+}
+
+function gatlingBarrels(gold) {
+  const c = gunColours(gold);
+  const s = new Shape();
+  for (let i = 0; i < 6; i++) {
+    const a = (i / 6) * Math.PI * 2;
+    s.cylinder(c.dark, [0, Math.sin(a) * 0.045, Math.cos(a) * 0.045], 0.02, 0.9, { euler: Z90, segments: 5 });
+  }
+  for (const x of [-0.3, 0.15, 0.42]) s.cylinder(c.metal, [x, 0, 0], 0.075, 0.04, { euler: Z90, segments: 8 });
+  s.box(c.dark, [0, 0.085, 0], [0.5, 0.03, 0.03]);
+  return s;
+}
+
+function cannon22Body(gold) {
+  const c = gunColours(gold);
+  const s = new Shape();
+  s.box(c.body === 'steel' ? 'olive' : c.body, [0, 0, 0], [0.32, 0.26, 0.5], { top: [0.9, 0.92] });
+  for (const x of [-0.08, 0.08]) {
+    s.cylinder(c.dark, [x, 0, 0.7], 0.032, 1.0, { euler: X90, segments: 7 });
+    s.cylinder(c.metal, [x, 0, 0.3], 0.05, 0.22, { euler: X90, segments: 7 });
+  }
+  s.box(c.dark, [0.2, 0.02, 0], [0.1, 0.16, 0.22]);
+  hands(s, -0.34, 0.1);
+  return s;
+}
+
+function cannonBody(gold) {
+  const c = gunColours(gold);
+  const s = new Shape();
+  s.box(c.body === 'steel' ? 'olive' : c.body, [0, 0, 0], [0.36, 0.3, 0.55], { top: [0.88, 0.9] });
+  s.cylinder(c.dark, [0, 0.02, 0.8], 0.06, 1.2, { euler: X90, rTop: 0.05, segments: 8 });
+  s.cylinder(c.metal, [0, 0.02, 1.42], 0.095, 0.14, { euler: X90, segments: 8 });
+  s.cylinder(c.metal, [0, 0.02, 0.32], 0.09, 0.14, { euler: X90, segments: 8 });
+  s.box(c.dark, [0, 0.2, -0.05], [0.06, 0.1, 0.2]);
+  hands(s, -0.36, 0.11);
+  return s;
+}
+
+function laserBody(gold) {
+  const c = gunColours(gold);
+  const s = new Shape();
+  s.box(gold ? 'gold' : 'laserBody', [0, 0, 0], [0.28, 0.28, 0.5], { top: [0.85, 0.85] });
+  for (let i = 0; i < 4; i++) s.box(c.metal, [0, 0, 0.05 - i * 0.08], [0.34, 0.34, 0.025]);
+  s.cylinder(gold ? 'goldDark' : 'laserMetal', [0, 0, 0.6], 0.05, 0.8, { euler: X90, segments: 8 });
+  s.sphere(gold ? 'gold' : 'laserLens', [0, 0, 1.02], [0.15, 0.15, 0.15], { segments: 8, rings: 5 });
+  hands(s, -0.33, 0.1);
   return s;
 }
 
@@ -455,7 +525,11 @@ export const models = {
   soldier_red: () => soldier('red'),
   soldier_blue: () => soldier('blue'),
   rifle: () => [{ name: 'Rifle', shape: rifle() }],
-  gunner_hands: () => [{ name: 'Hands', shape: gunnerHands() }],
+  gun_gatling: () => [{ name: 'Body', shape: gatlingBody(false) }, { name: 'Barrels', shape: gatlingBarrels(false) },
+    { name: 'BodyGold', shape: gatlingBody(true) }, { name: 'BarrelsGold', shape: gatlingBarrels(true) }],
+  gun_cannon22: () => [{ name: 'Body', shape: cannon22Body(false) }, { name: 'BodyGold', shape: cannon22Body(true) }],
+  gun_cannon: () => [{ name: 'Body', shape: cannonBody(false) }, { name: 'BodyGold', shape: cannonBody(true) }],
+  gun_laser: () => [{ name: 'Body', shape: laserBody(false) }, { name: 'BodyGold', shape: laserBody(true) }],
   jeep: () => [{ name: 'Body', shape: jeep(false) }, { name: 'Wreck', shape: jeep(true) }],
   truck: () => [{ name: 'Body', shape: truck(false) }, { name: 'Wreck', shape: truck(true) }],
   tank: () => [{ name: 'Body', shape: tank(false) }, { name: 'Wreck', shape: tank(true) }],
