@@ -86,3 +86,32 @@ TEST_F(WorldPicture, TheSunsShadowDarkensTheGroundUnderACasterToAmbientOnly) {
 
 }  // namespace
 }  // namespace rl
+
+namespace rl {
+namespace {
+
+TEST_F(WorldPicture, WithTheAmbientGradientUpFacingGroundTakesTheSkysAmbientAndDownFacingTheGrounds) {
+    // No sun: only ambient light. Looking straight down at a white plane, then straight up at one facing down.
+    RenderSettings::ambientLight = Color{0.2f, 0.2f, 0.2f, 1};
+    RenderSettings::ambientSky = Color{0.1f, 0.3f, 0.5f, 1};
+    RenderSettings::ambientGround = Color{0.4f, 0.3f, 0.1f, 1};
+    const struct {
+        bool gradient;
+        float pitch;  // camera: 90 looks down, -90 up
+        float planeRoll;
+        testclient::Rgb want;
+    } cases[] = {{false, 90, 0, bytes(0.2f, 0.2f, 0.2f)},
+                 {true, 90, 0, bytes(0.1f, 0.3f, 0.5f)},
+                 {true, -90, 180, bytes(0.4f, 0.3f, 0.1f)}};
+    for (const auto& c : cases) {
+        Engine e;
+        RenderSettings::ambientGradient = c.gradient;
+        addCamera(e.scene(), {0, c.pitch > 0 ? 10.0f : -10.0f, 0}, {c.pitch, 0, 0});
+        addMesh(e.scene(), MeshKind::Plane, {0, 0, 0}, {10, 1, 10}, Color::white(), {0, 0, c.planeRoll});
+        Screenshot shot = testclient::renderFrame(e);
+        EXPECT_TRUE(near(logicalPixel(shot, 540, 960), c.want)) << c.gradient << " " << c.pitch;
+    }
+}
+
+}  // namespace
+}  // namespace rl

@@ -20,6 +20,11 @@ public:
     // Skybox cameras draw a gradient instead: skyColor overhead, the fog colour (or a paler sky) at the horizon,
     // and the sun where the directional light comes from.
     static inline bool skyGradient = false;
+    // Ambient light from above and below: surfaces facing up take ambientSky, facing down ambientGround, the rest a
+    // blend. Off: ambientLight from everywhere.
+    static inline bool ambientGradient = false;
+    static inline Color ambientSky{0.3f, 0.34f, 0.4f, 1};
+    static inline Color ambientGround{0.22f, 0.19f, 0.15f, 1};
 
     static void reset();
 };

@@ -13,6 +13,9 @@ void SceneLook::describe(TypeBuilder<SceneLook>& t) {
         .field("ambientLight", &SceneLook::ambientLight)
         .field("skyColor", &SceneLook::skyColor)
         .field("skyGradient", &SceneLook::skyGradient)
+        .field("ambientGradient", &SceneLook::ambientGradient)
+        .field("ambientSky", &SceneLook::ambientSky)
+        .field("ambientGround", &SceneLook::ambientGround)
         .method("apply", &SceneLook::apply);
 }
 
@@ -26,6 +29,9 @@ void SceneLook::apply() {
     RenderSettings::ambientLight = ambientLight;
     RenderSettings::skyColor = skyColor;
     RenderSettings::skyGradient = skyGradient;
+    RenderSettings::ambientGradient = ambientGradient;
+    RenderSettings::ambientSky = ambientSky;
+    RenderSettings::ambientGround = ambientGround;
 }
 
 }  // namespace rl

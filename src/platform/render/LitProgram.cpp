@@ -18,7 +18,9 @@ layout(location = 10) in vec4 iParams;
 uniform mat4 uProjection;
 uniform vec3 uLightDir;  // towards the light, camera space
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;        // from above
+uniform vec3 uAmbientGround;  // from below
+uniform vec3 uUp;             // world up, camera space
 uniform mat4 uShadowMatrix;  // camera space to shadow map
 out vec4 vColor;
 out vec3 vAmbient;  // light that shadows leave alone
@@ -38,7 +40,8 @@ void main() {
     float cl = dot(cn, cn);
     vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
     vColor = iColor;
-    vAmbient = mix(vec3(1.0), uAmbient, iParams.x);
+    vec3 ambient = mix(uAmbientGround, uAmbient, 0.5 + 0.5 * dot(n, uUp));
+    vAmbient = mix(vec3(1.0), ambient, iParams.x);
     vDirect = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vUvRect = iUvRect;
@@ -137,6 +140,8 @@ bool LitProgram::init(std::string& error) {
         u.shadowMap = p.uniform("uShadowMap");
         u.shadowOn = p.uniform("uShadowOn");
         u.detail = p.uniform("uDetail");
+        u.ambientGround = p.uniform("uAmbientGround");
+        u.up = p.uniform("uUp");
     };
     lookUp(plain_, plainUniforms_);
     lookUp(textured_, texturedUniforms_);
@@ -170,6 +175,9 @@ void LitProgram::setPass(const Mat4& view, const Mat4& projection, const SceneLi
         glUniform1i(u.atlas, 0);
         glUniform1i(u.shadowMap, 1);
         glUniform1i(u.detail, 2);
+        glUniform3f(u.ambientGround, lighting.ambientGroundColor.r, lighting.ambientGroundColor.g,
+                    lighting.ambientGroundColor.b);
+        glUniform3f(u.up, view.at(0, 1), view.at(1, 1), view.at(2, 1));
         glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
     }

@@ -20,7 +20,8 @@ public:
 
 private:
     struct Uniforms {
-        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn, detail;
+        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas, shadowMatrix, shadowMap, shadowOn, detail,
+            ambientGround, up;
     };
     GlProgram plain_, textured_, depth_;
     Uniforms plainUniforms_{}, texturedUniforms_{};

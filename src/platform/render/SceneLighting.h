@@ -8,9 +8,10 @@ namespace rl {
 // What the lit shader needs from the scene for one frame: one directional light, ambient light, distance fog
 // and the light's shadow map.
 struct SceneLighting {
-    Vector3 lightDirection{0.3f, -1.0f, 0.5f};  // the way the light travels, world space
-    Color lightColor{1, 1, 1, 1};               // colour × intensity
-    Color ambientColor{0.35f, 0.35f, 0.4f, 1};
+    Vector3 lightDirection{0.3f, -1.0f, 0.5f};        // the way the light travels, world space
+    Color lightColor{1, 1, 1, 1};                     // colour × intensity
+    Color ambientColor{0.35f, 0.35f, 0.4f, 1};        // from above (and everywhere when the two are equal)
+    Color ambientGroundColor{0.35f, 0.35f, 0.4f, 1};  // from below
     enum class Fog { None, Linear, Exponential, ExponentialSquared };
     Fog fog = Fog::None;
     float fogStart = 0, fogEnd = 300;

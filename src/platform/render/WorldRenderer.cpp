@@ -124,7 +124,9 @@ SceneLighting WorldRenderer::sceneLighting() const {
                                     light->color.b * light->intensity, 1};
         break;
     }
-    lighting.ambientColor = RenderSettings::ambientLight;
+    lighting.ambientColor = RenderSettings::ambientGradient ? RenderSettings::ambientSky : RenderSettings::ambientLight;
+    lighting.ambientGroundColor =
+        RenderSettings::ambientGradient ? RenderSettings::ambientGround : RenderSettings::ambientLight;
     if (RenderSettings::fog) {
         switch (RenderSettings::fogMode) {
             case FogMode::Linear:
