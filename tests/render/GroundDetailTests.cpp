@@ -23,7 +23,7 @@ TEST(GroundDetail, EveryLayerKeepsTheAuthoredColourOnAverageAndVaries) {
                 lo = std::min(lo, g);
                 hi = std::max(hi, g);
             }
-        // The shader multiplies by 2 × the texel twice: a mean of 0.5 leaves the colour as authored.
+        // The shader multiplies by 2 × the texel: a mean of 0.5 leaves the colour as authored.
         EXPECT_NEAR(sum / (n * n), 0.5, 0.04) << layer;
         EXPECT_GT(hi - lo, 0.08f) << layer;
     }

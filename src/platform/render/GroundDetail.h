@@ -5,7 +5,7 @@ namespace rl {
 
 // Generated detail for the ground: tileable grey patterns for sand (ripples), grass (blades and patches), rock
 // (cracks), asphalt (grain) and water (ripples), kept as one texture array. A ground plane multiplies its colour
-// by two lookups at different scales, so the tiling does not show.
+// by one lookup (twice the texel, so the mean keeps the authored colour), tiled by metres.
 class GroundDetail {
 public:
     enum Layer { None = 0, Sand, Grass, Rock, Asphalt, Water };

@@ -6,7 +6,9 @@ namespace rl {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+// Built with SHADOWS defined or not: without shadows everything the light does is worked out per vertex and
+// only the colour, uv and depth are interpolated (software GL pays per interpolated value and per fragment).
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -21,15 +23,16 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;        // from above
 uniform vec3 uAmbientGround;  // from below
 uniform vec3 uUp;             // world up, camera space
-uniform mat4 uShadowMatrix;  // camera space to shadow map
-out vec4 vColor;
-out vec3 vAmbient;  // light that shadows leave alone
-out vec3 vDirect;   // the sun's share, which shadows take away
+out vec4 vColor;  // colour × the light shadows leave alone (all of it without shadows)
 out vec2 vUv;
 flat out vec4 vUvRect;
 flat out float vDetail;  // ground detail layer + 1, 0 for none
 out float vDepth;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;  // camera space to shadow map
+out vec3 vSun;  // colour × the sun's share, which shadows take away
 out vec3 vShadow;
+#endif
 void main() {
     vec4 viewPosition = iModelView * vec4(aPosition, 1.0);
     // Normals go by the inverse transpose, so that stretched shapes keep their faces' true slopes: the cofactor
@@ -39,51 +42,46 @@ void main() {
     vec3 cn = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
     float cl = dot(cn, cn);
     vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
-    vColor = iColor;
-    vec3 ambient = mix(uAmbientGround, uAmbient, 0.5 + 0.5 * dot(n, uUp));
-    vAmbient = mix(vec3(1.0), ambient, iParams.x);
-    vDirect = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
+    vec3 ambient = mix(vec3(1.0), mix(uAmbientGround, uAmbient, 0.5 + 0.5 * dot(n, uUp)), iParams.x);
+    vec3 sun = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
+#ifdef SHADOWS
+    vColor = vec4(iColor.rgb * ambient, iColor.a);
+    vSun = iColor.rgb * sun;
+    vShadow = (uShadowMatrix * viewPosition).xyz;
+#else
+    vColor = vec4(iColor.rgb * (ambient + sun), iColor.a);
+#endif
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vUvRect = iUvRect;
     vDetail = iParams.y;
     vDepth = viewPosition.z;
-    vShadow = (uShadowMatrix * viewPosition).xyz;
     gl_Position = uProjection * viewPosition;
 }
 )";
 
 const char* kFragmentShader = R"(
 in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vDirect;
 in vec2 vUv;
 flat in vec4 vUvRect;
 flat in float vDetail;
 in float vDepth;
-in vec3 vShadow;
 uniform vec4 uFog;  // start, end, density, mode (0 none, 1 linear, 2 exponential, 3 squared)
 uniform vec3 uFogColor;
 uniform sampler2D uAtlas;
-uniform sampler2DShadow uShadowMap;
 uniform sampler2DArray uDetail;
-uniform float uShadowOn;
+#ifdef SHADOWS
+in vec3 vSun;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-#ifdef TEXTURED
-    c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
-#endif
-    if (vDetail > 0.5) {
-        // Two lookups at unrelated scales: the pattern's repeats do not line up into a grid.
-        float layer = vDetail - 1.0;
-        vec3 a = texture(uDetail, vec3(vUv, layer)).rgb;
-        vec3 b = texture(uDetail, vec3(vUv * 0.237 + vec2(0.31, 0.67), layer)).rgb;
-        c.rgb *= mix(vec3(1.0), a * b * 4.0, 0.6);
-    }
+#ifdef SHADOWS
     float lit = 1.0;
     // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
     bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
-    if (uShadowOn > 0.5 && inMap && dot(vDirect, vDirect) > 0.0) {
+    if (inMap && dot(vSun, vSun) > 0.0) {
         // Four filtered comparisons a texel apart: a soft edge about three texels wide.
         vec2 t = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
         lit = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, -t.y), vShadow.z)) +
@@ -91,7 +89,12 @@ void main() {
                       texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, t.y), vShadow.z)) +
                       texture(uShadowMap, vec3(vShadow.xy + vec2(t.x, t.y), vShadow.z)));
     }
-    c.rgb *= vAmbient + vDirect * lit;
+    c.rgb += vSun * lit;
+#endif
+#ifdef TEXTURED
+    c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
+#endif
+    if (vDetail > 0.5) c.rgb *= mix(vec3(1.0), texture(uDetail, vec3(vUv, vDetail - 1.0)).rgb * 2.0, 0.6);
     float f = 1.0;
     if (uFog.w > 2.5) {
         float e = uFog.z * vDepth;
@@ -122,29 +125,30 @@ void main() {}
 }  // namespace
 
 bool LitProgram::init(std::string& error) {
-    std::string plainFs = std::string("#version 330 core\n") + kFragmentShader;
-    std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kFragmentShader;
-    if (!plain_.build(kVertexShader, plainFs.c_str(), error)) return false;
-    if (!textured_.build(kVertexShader, texturedFs.c_str(), error)) return false;
-    if (!depth_.build(kDepthVertexShader, kDepthFragmentShader, error)) return false;
-    depthProjection_ = depth_.uniform("uProjection");
-    auto lookUp = [](const GlProgram& p, Uniforms& u) {
+    for (int v = 0; v < kVariants; ++v) {
+        const bool textured = (v & 1) != 0, shadowed = (v & 2) != 0;
+        std::string defines = "#version 330 core\n";
+        if (textured) defines += "#define TEXTURED 1\n";
+        if (shadowed) defines += "#define SHADOWS 1\n";
+        const std::string vs = defines + kVertexShader, fs = defines + kFragmentShader;
+        if (!programs_[v].build(vs.c_str(), fs.c_str(), error)) return false;
+        const GlProgram& p = programs_[v];
+        Uniforms& u = uniforms_[v];
         u.projection = p.uniform("uProjection");
         u.lightDir = p.uniform("uLightDir");
         u.lightColor = p.uniform("uLightColor");
         u.ambient = p.uniform("uAmbient");
+        u.ambientGround = p.uniform("uAmbientGround");
+        u.up = p.uniform("uUp");
         u.fog = p.uniform("uFog");
         u.fogColor = p.uniform("uFogColor");
         u.atlas = p.uniform("uAtlas");
+        u.detail = p.uniform("uDetail");
         u.shadowMatrix = p.uniform("uShadowMatrix");
         u.shadowMap = p.uniform("uShadowMap");
-        u.shadowOn = p.uniform("uShadowOn");
-        u.detail = p.uniform("uDetail");
-        u.ambientGround = p.uniform("uAmbientGround");
-        u.up = p.uniform("uUp");
-    };
-    lookUp(plain_, plainUniforms_);
-    lookUp(textured_, texturedUniforms_);
+    }
+    if (!depth_.build(kDepthVertexShader, kDepthFragmentShader, error)) return false;
+    depthProjection_ = depth_.uniform("uProjection");
     return true;
 }
 
@@ -160,27 +164,28 @@ void LitProgram::setPass(const Mat4& view, const Mat4& projection, const SceneLi
         glUniformMatrix4fv(depthProjection_, 1, GL_FALSE, projection.m);
         return;
     }
-    const bool shadows = lighting.shadowTexture != 0;
-    for (int p = 0; p < 2; ++p) {
-        const GlProgram& program = p == 0 ? plain_ : textured_;
-        const Uniforms& u = p == 0 ? plainUniforms_ : texturedUniforms_;
-        program.use();
+    shadowed_ = lighting.shadowTexture != 0;
+    for (int v = shadowed_ ? 2 : 0; v < (shadowed_ ? 4 : 2); ++v) {
+        const Uniforms& u = uniforms_[v];
+        programs_[v].use();
         glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection.m);
         glUniform3f(u.lightDir, toLight.x, toLight.y, toLight.z);
         glUniform3f(u.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
         glUniform3f(u.ambient, lighting.ambientColor.r, lighting.ambientColor.g, lighting.ambientColor.b);
+        glUniform3f(u.ambientGround, lighting.ambientGroundColor.r, lighting.ambientGroundColor.g,
+                    lighting.ambientGroundColor.b);
+        glUniform3f(u.up, view.at(0, 1), view.at(1, 1), view.at(2, 1));
         glUniform4f(u.fog, lighting.fogStart, lighting.fogEnd, lighting.fogDensity,
                     static_cast<float>(static_cast<int>(lighting.fog)));
         glUniform3f(u.fogColor, lighting.fogColor.r, lighting.fogColor.g, lighting.fogColor.b);
         glUniform1i(u.atlas, 0);
-        glUniform1i(u.shadowMap, 1);
         glUniform1i(u.detail, 2);
-        glUniform3f(u.ambientGround, lighting.ambientGroundColor.r, lighting.ambientGroundColor.g,
-                    lighting.ambientGroundColor.b);
-        glUniform3f(u.up, view.at(0, 1), view.at(1, 1), view.at(2, 1));
-        glUniform1f(u.shadowOn, shadows ? 1.0f : 0.0f);
-        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
+        if (shadowed_) {
+            glUniform1i(u.shadowMap, 1);
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, lighting.shadowMatrix.m);
+        }
     }
+    const bool shadows = shadowed_;
     // Unit 1 holds the map only while it is sampled: during the map's own pass it is the framebuffer's target.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? lighting.shadowTexture : 0);

@@ -72,6 +72,12 @@ void MeshBatcher::add(PrimitiveShape shape, const MeshInstance& instance, bool t
 }
 
 void MeshBatcher::flush() {
+    flushOpaque();
+    flushTransparent();
+}
+
+void MeshBatcher::flushOpaque() {
+    transparentPending_ = false;
     // Order the transparent ones far to near; equal depths keep the order they were added in. (A plain sort with
     // the index as tie-break: stable_sort would take a heap buffer every frame.)
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentEntry& a, const TransparentEntry& b) {
@@ -111,8 +117,22 @@ void MeshBatcher::flush() {
         drawRun(b, offset, opaque_[b].size());
         offset += opaque_[b].size();
     }
+    glBindVertexArray(0);
+    transparentOffset_ = offset;
+    transparentPending_ = !transparent_.empty();
+}
 
-    if (!transparent_.empty()) {
+void MeshBatcher::flushTransparent() {
+    if (!transparentPending_) return;
+    transparentPending_ = false;
+    const size_t offset = transparentOffset_;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

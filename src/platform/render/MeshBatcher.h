@@ -40,6 +40,9 @@ public:
              bool coarse = false);
     // Draws everything added since begin; leaves depth test on and blending off.
     void flush();
+    // The same in two steps, so something can be drawn between the opaque and the transparent surfaces.
+    void flushOpaque();
+    void flushTransparent();
 
     int drawCalls() const { return drawCalls_; }
     int instancesDrawn() const { return instancesDrawn_; }
@@ -71,6 +74,8 @@ private:
     unsigned int instanceBuffer_ = 0;
     size_t instanceBufferCapacity_ = 0;
     unsigned int atlasTexture_ = 0;
+    size_t transparentOffset_ = 0;  // where the transparent instances start in the buffer
+    bool transparentPending_ = false;
     Mat4 view_, projection_;
     SceneLighting lighting_;
     int drawCalls_ = 0, instancesDrawn_ = 0;

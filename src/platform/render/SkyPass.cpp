@@ -11,33 +11,41 @@ namespace rl {
 
 namespace {
 
+// The colour is worked out per vertex of a grid over the screen and blended across it: software GL pays per
+// fragment, and a sky needs no more detail than that.
+constexpr int kColumns = 8, kRows = 24;
+
 const char* kVertexShader = R"(#version 330 core
 uniform vec3 uRight;    // camera right × tan(half fov x), world space
 uniform vec3 uUp;       // camera up × tan(half fov y)
 uniform vec3 uForward;
-out vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSun;  // towards the sun
+uniform vec3 uSunColor;
+uniform ivec2 uGrid;
+out vec3 vColor;
 void main() {
-    // One triangle covering the screen: corners (-1,-1), (3,-1), (-1,3).
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vRay = uForward + p.x * uRight + p.y * uUp;
+    // Triangle strips, one per row: vertex 2k and 2k + 1 are column k on the row's lower and upper edge.
+    int row = gl_InstanceID;
+    int column = gl_VertexID / 2;
+    int upper = gl_VertexID % 2;
+    vec2 p = vec2(float(column) / float(uGrid.x), float(row + upper) / float(uGrid.y)) * 2.0 - 1.0;
+    vec3 d = normalize(uForward + p.x * uRight + p.y * uUp);
+    float up = d.y;
+    vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.82, min(-up * 4.0, 1.0));
+    float s = max(dot(d, uSun), 0.0);
+    c += uSunColor * (pow(s, 400.0) * 1.6 + pow(s, 12.0) * 0.18);
+    vColor = c;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uSun;  // towards the sun
-uniform vec3 uSunColor;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 d = normalize(vRay);
-    float up = d.y;
-    vec3 c = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.82, min(-up * 4.0, 1.0));
-    float s = max(dot(d, uSun), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 2.5 + pow(s, 12.0) * 0.18);
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -56,6 +64,7 @@ bool SkyPass::init(std::string& error) {
     horizon_ = program_.uniform("uHorizon");
     sun_ = program_.uniform("uSun");
     sunColor_ = program_.uniform("uSunColor");
+    grid_ = program_.uniform("uGrid");
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -74,15 +83,16 @@ void SkyPass::draw(const Camera& camera, const Color& zenith, const Color& horiz
     glUniform3f(horizon_, horizon.r, horizon.g, horizon.b);
     glUniform3f(sun_, towardsSun.x, towardsSun.y, towardsSun.z);
     glUniform3f(sunColor_, sunColor.r, sunColor.g, sunColor.b);
-    glDisable(GL_DEPTH_TEST);
+    glUniform2i(grid_, kColumns, kRows);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, (kColumns + 1) * 2, kRows);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace rl

@@ -10,8 +10,9 @@ namespace rl {
 class Camera;
 
 // The sky behind everything a Skybox camera draws: a gradient from a pale horizon (the fog colour when fog is on,
-// so the far ground melts into it) up to the sky colour overhead, a darker band below the horizon, and the sun as
-// a disc with a glow where the directional light comes from. One full-screen triangle, no depth.
+// so the far ground melts into it) up to the sky colour overhead, a darker band below the horizon, and the sun's
+// glow where the directional light comes from. A coarse grid at the far plane, drawn after the opaque surfaces
+// with the depth test on, so only the pixels nothing covers are shaded.
 class SkyPass {
 public:
     SkyPass() = default;
@@ -27,7 +28,7 @@ public:
 private:
     GlProgram program_;
     unsigned int vao_ = 0;
-    int right_ = -1, up_ = -1, forward_ = -1, zenith_ = -1, horizon_ = -1, sun_ = -1, sunColor_ = -1;
+    int right_ = -1, up_ = -1, forward_ = -1, zenith_ = -1, horizon_ = -1, sun_ = -1, sunColor_ = -1, grid_ = -1;
 };
 
 }  // namespace rl

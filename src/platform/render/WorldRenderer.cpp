@@ -166,13 +166,6 @@ void WorldRenderer::drawCamera(const Camera& camera) {
             glClearColor(c.r, c.g, c.b, 1);
             glDepthMask(GL_TRUE);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skyGradient) {
-                const Color& s = RenderSettings::skyColor;
-                const Color horizon =
-                    RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
-                const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
-                sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
-            }
             break;
         }
         case CameraClearFlags::Depth:
@@ -190,10 +183,21 @@ void WorldRenderer::drawCamera(const Camera& camera) {
     models_.begin(view, projection, lighting);
     addRenderers(camera, view);
     addParticles(camera, view);
-    // Models are opaque: drawn before the shapes' pass, whose transparent surfaces then blend over them.
+    // Models are opaque: drawn with the shapes' opaque ones; the sky fills what they leave, and the transparent
+    // surfaces blend over all of it.
     models_.flush();
-    batcher_.flush();
+    batcher_.flushOpaque();
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skyGradient) drawSky(camera, lighting);
+    batcher_.flushTransparent();
     worldUi_.draw(camera, view, projection, lighting);
+}
+
+void WorldRenderer::drawSky(const Camera& camera, const SceneLighting& lighting) {
+    const Color& s = RenderSettings::skyColor;
+    const Color horizon =
+        RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
+    const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
+    sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
 }
 
 void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {

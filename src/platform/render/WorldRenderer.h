@@ -50,6 +50,7 @@ private:
     // Draws the opaque shapes and models the light's box reaches into the shadow map.
     void drawShadowMap(const Camera& camera, const SceneLighting& lighting);
     SceneLighting sceneLighting() const;
+    void drawSky(const Camera& camera, const SceneLighting& lighting);
     void addGroundDetail(MeshInstance& inst, const GameObject& object, const Mat4& model) const;
     void addParticles(const Camera& camera, const Mat4& view);
 
