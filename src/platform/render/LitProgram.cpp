@@ -82,12 +82,11 @@ void main() {
     // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
     bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
     if (inMap && dot(vSun, vSun) > 0.0) {
-        // Four filtered comparisons a texel apart: a soft edge about three texels wide.
-        vec2 t = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
-        lit = 0.25 * (texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, -t.y), vShadow.z)) +
-                      texture(uShadowMap, vec3(vShadow.xy + vec2(t.x, -t.y), vShadow.z)) +
-                      texture(uShadowMap, vec3(vShadow.xy + vec2(-t.x, t.y), vShadow.z)) +
-                      texture(uShadowMap, vec3(vShadow.xy + vec2(t.x, t.y), vShadow.z)));
+        // Two filtered comparisons half a texel either side on the diagonal: each blends four texels, so the
+        // edge fades over about two texels.
+        vec2 t = vec2(0.5 / float(textureSize(uShadowMap, 0).x));
+        lit = 0.5 * (texture(uShadowMap, vec3(vShadow.xy - t, vShadow.z)) +
+                     texture(uShadowMap, vec3(vShadow.xy + t, vShadow.z)));
     }
     c.rgb += vSun * lit;
 #endif
