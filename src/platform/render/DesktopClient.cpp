@@ -54,6 +54,7 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     shadowGovernor_ = ShadowGovernor(ShadowGovernor::parse(std::getenv("ROTORLINE_SHADOWS"), shadowProblem));
     if (!shadowProblem.empty()) Log::warning(shadowProblem);
     world_->setShadows(shadowGovernor_.shadows());
+    world_->setShadowHalfRate(shadowGovernor_.halfRate());
     renderedBefore_ = false;
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->init(*textures_, error)) return false;
@@ -210,8 +211,11 @@ void DesktopClient::render() {
     refreshOverlays();
     const auto now = std::chrono::steady_clock::now();
     if (renderedBefore_ && shadowGovernor_.frame(std::chrono::duration<double>(now - lastRender_).count())) {
-        Log::info("render quality: shadows off (" + shadowGovernor_.reason() + ")");
-        world_->setShadows(false);
+        Log::info(std::string("render quality: ") +
+                  (shadowGovernor_.shadows() ? "shadow map every other frame" : "shadows off") + " (" +
+                  shadowGovernor_.reason() + ")");
+        world_->setShadows(shadowGovernor_.shadows());
+        world_->setShadowHalfRate(shadowGovernor_.halfRate());
     }
     lastRender_ = now;
     renderedBefore_ = true;

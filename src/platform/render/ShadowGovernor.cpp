@@ -6,7 +6,7 @@
 namespace rl {
 
 bool ShadowGovernor::frame(double interval) {
-    if (quality_ != ShadowQuality::Auto || turnedOff_) return false;
+    if (quality_ != ShadowQuality::Auto || steps_ >= 2) return false;
     if (++frames_ <= kSettleFrames) return false;
     windowSum_ += interval;
     if (++windowCount_ < kWindowFrames) return false;
@@ -14,7 +14,7 @@ bool ShadowGovernor::frame(double interval) {
     windowSum_ = 0;
     windowCount_ = 0;
     if (mean <= kSlowestInterval) return false;
-    turnedOff_ = true;
+    ++steps_;
     char line[128];
     std::snprintf(line, sizeof line, "mean frame interval %.1f ms over %d frames", mean * 1000, kWindowFrames);
     reason_ = line;
@@ -24,8 +24,9 @@ bool ShadowGovernor::frame(double interval) {
 ShadowQuality ShadowGovernor::parse(const char* text, std::string& error) {
     if (!text || !*text || std::strcmp(text, "auto") == 0) return ShadowQuality::Auto;
     if (std::strcmp(text, "on") == 0) return ShadowQuality::On;
+    if (std::strcmp(text, "half") == 0) return ShadowQuality::Half;
     if (std::strcmp(text, "off") == 0) return ShadowQuality::Off;
-    error = "ROTORLINE_SHADOWS: expected auto, on or off; using auto";
+    error = "ROTORLINE_SHADOWS: expected auto, on, half or off; using auto";
     return ShadowQuality::Auto;
 }
 

@@ -153,7 +153,14 @@ void WorldRenderer::drawCamera(const Camera& camera) {
     const Mat4 view = fromArray(camera.worldToCameraMatrix());
     const bool sunlit = lighting.lightColor.r + lighting.lightColor.g + lighting.lightColor.b > 0;
     if (shadows() && sunlit) {
-        drawShadowMap(camera, lighting);
+        // At half rate the map is redrawn every other frame (software GL pays dearly for it); in between the last
+        // one is used with the matrices it was drawn with, so shadows trail moving things by one frame at most.
+        const bool fresh = shadowHalfRate_ && camera.id() == shadowCamera_ && ++shadowAge_ < 2;
+        if (!fresh) {
+            drawShadowMap(camera, lighting);
+            shadowCamera_ = camera.id();
+            shadowAge_ = 0;
+        }
         lighting.shadowTexture = shadow_.texture();
         lighting.shadowMatrix = shadow_.shadowMatrix(view);
     }

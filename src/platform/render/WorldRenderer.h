@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/core/ObjectId.h"
 #include "platform/render/GroundDetail.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/MeshBatcher.h"
@@ -38,6 +39,8 @@ public:
 
     // The sun's shadows (on by default where the GPU can make the map; the quality governor may turn them off).
     void setShadows(bool on) { shadowsOn_ = on; }
+    // Redraw the map every other frame only (the last map is reused in between, with its own matrices).
+    void setShadowHalfRate(bool on) { shadowHalfRate_ = on; }
     bool shadows() const { return shadowsOn_ && shadowReady_; }
 
     // Local to world of a transform, rotation and scale of every parent included.
@@ -61,7 +64,9 @@ private:
     ShadowPass shadow_;
     SkyPass sky_;
     GroundDetail ground_;
-    bool shadowReady_ = false, shadowsOn_ = true;
+    bool shadowReady_ = false, shadowsOn_ = true, shadowHalfRate_ = false;
+    ObjectId shadowCamera_;  // the camera the map was last drawn for (generation-checked: a new camera redraws)
+    int shadowAge_ = 0;      // frames since then
     int viewport_[4] = {0, 0, 1, 1};
     int viewportHeight_ = 1;
     float pixelsPerUnit_ = 1;  // on screen, one metre away from the current camera
