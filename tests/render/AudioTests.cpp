@@ -100,9 +100,10 @@ TEST(AudioMixerOutput, ManyLoudVoicesStayWithinFullScale) {
 }
 
 TEST(SynthesizedSounds, EverySoundExistsIsAudibleAndInRange) {
-    const char* names[] = {"shot_gatling", "shot_cannon22",   "shot_cannon",   "shot_laser",
-                           "cannon_boom",  "explosion_small", "explosion_big", "rocket_launch",
-                           "rotor_loop",   "alarm",           "ui_click",      "ui_confirm"};
+    const char* names[] = {"shot_gatling",  "shot_cannon22",   "shot_cannon",   "shot_laser",
+                           "cannon_boom",   "explosion_small", "explosion_big", "rocket_launch",
+                           "rotor_loop",    "alarm",           "ui_click",      "ui_confirm",
+                           "impact_ground", "impact_metal",    "impact_water",  "menu_music"};
     auto clips = SoundSynth::synthesizeAll(48000);
     for (const char* name : names) {
         auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.first == name; });
@@ -118,7 +119,7 @@ TEST(SynthesizedSounds, EverySoundExistsIsAudibleAndInRange) {
 
 TEST(SynthesizedSounds, LoopsJoinWithoutAClick) {
     auto clips = SoundSynth::synthesizeAll(48000);
-    for (const char* name : {"rotor_loop", "alarm"}) {
+    for (const char* name : {"rotor_loop", "alarm", "menu_music"}) {
         auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c.first == name; });
         ASSERT_NE(it, clips.end());
         const std::vector<float>& s = it->second;
@@ -197,6 +198,47 @@ TEST_F(SceneSound, ADestroyedSourceStopsItsVoice) {
     engine.frame(1.0 / 60);
     audio.sync();
     EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+}  // namespace
+}  // namespace rl
+
+namespace rl {
+namespace {
+
+float rms(const std::vector<float>& s) {
+    double sum = 0;
+    for (float x : s)
+        sum += static_cast<double>(x) * x;
+    return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+}
+
+TEST(SoundMixing, TheDuckDropsAtOnceAndComesBackOverItsRecovery) {
+    const struct {
+        double since;
+        float gain;
+    } cases[] = {{-1, 1},
+                 {0, SceneAudio::duckDepth},
+                 {SceneAudio::duckRecovery / 2, (1 + SceneAudio::duckDepth) / 2},
+                 {SceneAudio::duckRecovery, 1},
+                 {60, 1}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(SceneAudio::duckGain(c.since), c.gain, 1e-5) << c.since;
+}
+
+TEST_F(SceneSound, AnExplosionDucksTheRotorAndItComesBack) {
+    addSource("rotor_loop", true);
+    audio.sync(100.0);
+    const float full = rms(mixFrames(mixer, 4800));
+    ASSERT_GT(full, 0.01f);
+    // A silent explosion, so only the rotor is heard.
+    AudioSource* boom = addSource("explosion_big", false);
+    boom->volume = 0;
+    audio.sync(100.1);
+    audio.sync(100.1);
+    EXPECT_LT(rms(mixFrames(mixer, 4800)), full * 0.6f);
+    audio.sync(100.1 + SceneAudio::duckRecovery + 0.1);
+    EXPECT_GT(rms(mixFrames(mixer, 4800)), full * 0.8f);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ inline DesktopClient* shared() {
         tried = true;
         // Sound goes to SDL's dummy driver: no device is needed and the tests stay quiet.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Pictures must not depend on how fast the machine drew the tests before them.
+        setenv("ROTORLINE_SHADOWS", "on", 0);
         auto c = std::make_unique<DesktopClient>();
         DesktopClient::Settings s;
         s.vsync = false;

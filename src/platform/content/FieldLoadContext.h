@@ -31,6 +31,9 @@ public:
     virtual void pushIndex(size_t index) { pushPath("[" + std::to_string(index) + "]"); }
     virtual void pushMember(std::string_view name) { pushPath("." + std::string(name)); }
     virtual void popPath() = 0;
+
+    // The folder content files are read from, for fields that load other files (models); empty: the game's.
+    virtual std::string contentRoot() const { return {}; }
 };
 
 class FieldPathScope {

@@ -459,6 +459,10 @@ void TemplateBuild::deferReference(const std::string& text, const TypeInfo* comp
     deferred_.push_back(std::move(d));
 }
 
+std::string TemplateBuild::contentRoot() const {
+    return resources_.contentRoot();
+}
+
 void TemplateBuild::pushPath(std::string_view part) {
     fieldParts_.push_back({PathPart::Kind::Text, part, 0});
 }

@@ -42,6 +42,7 @@ public:
     void pushPath(std::string_view part) override;
     void pushIndex(size_t index) override;
     void pushMember(std::string_view name) override;
+    std::string contentRoot() const override;
     void popPath() override;
 
 private:

@@ -17,6 +17,14 @@ public:
     static inline float fogDensity = 0.01f;  // exponential modes
     static inline Color ambientLight{0.21f, 0.23f, 0.26f, 1};
     static inline Color skyColor{0.45f, 0.62f, 0.85f, 1};  // what Skybox cameras clear to
+    // Skybox cameras draw a gradient instead: skyColor overhead, the fog colour (or a paler sky) at the horizon,
+    // and the sun where the directional light comes from.
+    static inline bool skyGradient = false;
+    // Ambient light from above and below: surfaces facing up take ambientSky, facing down ambientGround, the rest a
+    // blend. Off: ambientLight from everywhere.
+    static inline bool ambientGradient = false;
+    static inline Color ambientSky{0.3f, 0.34f, 0.4f, 1};
+    static inline Color ambientGround{0.22f, 0.19f, 0.15f, 1};
 
     static void reset();
 };

@@ -28,7 +28,9 @@ Material& Renderer::material() {
     return materials.front();
 }
 
-bool Renderer::isVisible() const { return RenderModel::isVisible(*this); }
+bool Renderer::isVisible() const {
+    return RenderModel::isVisible(*this);
+}
 
 Bounds Renderer::bounds() const {
     // One walk down from the root: position and the full linear map (rotation and scale of every level).

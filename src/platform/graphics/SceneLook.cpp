@@ -12,6 +12,10 @@ void SceneLook::describe(TypeBuilder<SceneLook>& t) {
         .field("fogDensity", &SceneLook::fogDensity)
         .field("ambientLight", &SceneLook::ambientLight)
         .field("skyColor", &SceneLook::skyColor)
+        .field("skyGradient", &SceneLook::skyGradient)
+        .field("ambientGradient", &SceneLook::ambientGradient)
+        .field("ambientSky", &SceneLook::ambientSky)
+        .field("ambientGround", &SceneLook::ambientGround)
         .method("apply", &SceneLook::apply);
 }
 
@@ -24,6 +28,10 @@ void SceneLook::apply() {
     RenderSettings::fogDensity = fogDensity;
     RenderSettings::ambientLight = ambientLight;
     RenderSettings::skyColor = skyColor;
+    RenderSettings::skyGradient = skyGradient;
+    RenderSettings::ambientGradient = ambientGradient;
+    RenderSettings::ambientSky = ambientSky;
+    RenderSettings::ambientGround = ambientGround;
 }
 
 }  // namespace rl

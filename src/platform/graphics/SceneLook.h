@@ -18,6 +18,10 @@ public:
     float fogDensity = 0.01f;
     Color ambientLight{0.21f, 0.23f, 0.26f, 1};
     Color skyColor{0.45f, 0.62f, 0.85f, 1};
+    bool skyGradient = false;      // a gradient sky with the sun instead of a flat colour
+    bool ambientGradient = false;  // ambient from ambientSky above and ambientGround below instead of ambientLight
+    Color ambientSky{0.3f, 0.34f, 0.4f, 1};
+    Color ambientGround{0.22f, 0.19f, 0.15f, 1};
 
     void awake() override { apply(); }
     void apply();

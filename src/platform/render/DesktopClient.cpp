@@ -26,6 +26,7 @@
 #include "platform/render/WorldRenderer.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 
 namespace rl {
@@ -51,12 +52,21 @@ bool DesktopClient::open(const Settings& settings, std::string& error) {
     if (!textures_->init(settings.contentDir, error, settings.cacheDir)) return false;
     world_ = std::make_unique<WorldRenderer>();
     if (!world_->init(*textures_, error)) return false;
+    std::string shadowProblem;
+    shadowGovernor_ = ShadowGovernor(ShadowGovernor::parse(std::getenv("ROTORLINE_SHADOWS"), shadowProblem));
+    if (!shadowProblem.empty()) Log::warning(shadowProblem);
+    world_->setShadows(shadowGovernor_.shadows());
+    world_->setShadowHalfRate(shadowGovernor_.halfRate());
+    renderedBefore_ = false;
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->init(*textures_, error)) return false;
 
     mixer_ = std::make_unique<AudioMixer>(48000);
     sceneAudio_ = std::make_unique<SceneAudio>(*mixer_);
     sceneAudio_->loadSounds();
+    Button::setClickListener([this] {
+        if (sceneAudio_) sceneAudio_->playUi("ui_click");
+    });
     audio_ = std::make_unique<AudioDevice>();
     if (settings.audio) {
         std::string audioError;
@@ -82,6 +92,7 @@ void DesktopClient::close() {
     rumble_.reset();
     if (audio_) audio_->close();
     audio_.reset();
+    Button::setClickListener(nullptr);
     sceneAudio_.reset();
     mixer_.reset();
     overlays_.reset();
@@ -201,6 +212,16 @@ void DesktopClient::refreshOverlays() {
 void DesktopClient::render() {
     if (!window_ || !window_->isOpen()) return;
     refreshOverlays();
+    const auto now = std::chrono::steady_clock::now();
+    if (renderedBefore_ && shadowGovernor_.frame(std::chrono::duration<double>(now - lastRender_).count())) {
+        Log::info(std::string("render quality: ") +
+                  (shadowGovernor_.shadows() ? "shadow map every other frame" : "shadows off") + " (" +
+                  shadowGovernor_.reason() + ")");
+        world_->setShadows(shadowGovernor_.shadows());
+        world_->setShadowHalfRate(shadowGovernor_.halfRate());
+    }
+    lastRender_ = now;
+    renderedBefore_ = true;
     world_->resetStats();
     ui_->resetStats();
     // Bars around the picture are black; each camera clears its own part as it asks.

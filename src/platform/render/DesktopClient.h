@@ -1,10 +1,12 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/render/Letterbox.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/ShadowGovernor.h"
 
 namespace rl {
 
@@ -87,6 +89,9 @@ private:
     std::unique_ptr<GameWindow> window_;
     std::unique_ptr<AtlasTexture> textures_;
     std::unique_ptr<WorldRenderer> world_;
+    ShadowGovernor shadowGovernor_;
+    std::chrono::steady_clock::time_point lastRender_;
+    bool renderedBefore_ = false;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> audio_;

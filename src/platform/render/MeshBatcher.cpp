@@ -9,74 +9,6 @@
 
 namespace rl {
 
-namespace {
-
-// Lighting per vertex (flat faces light the same everywhere; software GL pays per fragment), fog per fragment
-// from the interpolated view depth so that large ground planes fog correctly.
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModelView;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUvRect;
-layout(location = 9) in vec4 iUvTransform;
-layout(location = 10) in vec4 iParams;
-uniform mat4 uProjection;
-uniform vec3 uLightDir;  // towards the light, camera space
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 vColor;
-out vec2 vUv;
-flat out vec4 vUvRect;
-out float vDepth;
-void main() {
-    vec4 viewPosition = iModelView * vec4(aPosition, 1.0);
-    // Normals go by the inverse transpose, so that stretched shapes keep their faces' true slopes: the cofactor
-    // matrix is that times the determinant, whose sign keeps mirrored normals pointing out.
-    mat3 m = mat3(iModelView);
-    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    vec3 cn = cofactor * aNormal * (dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0);
-    float cl = dot(cn, cn);
-    vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
-    vec3 light = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
-    vColor = vec4(iColor.rgb * mix(vec3(1.0), light, iParams.x), iColor.a);
-    vUv = aUv * iUvTransform.zw + iUvTransform.xy;
-    vUvRect = iUvRect;
-    vDepth = viewPosition.z;
-    gl_Position = uProjection * viewPosition;
-}
-)";
-
-const char* kFragmentShader = R"(
-in vec4 vColor;
-in vec2 vUv;
-flat in vec4 vUvRect;
-in float vDepth;
-uniform vec4 uFog;  // start, end, density, mode (0 none, 1 linear, 2 exponential, 3 squared)
-uniform vec3 uFogColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main() {
-    vec4 c = vColor;
-#ifdef TEXTURED
-    c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
-#endif
-    float f = 1.0;
-    if (uFog.w > 2.5) {
-        float e = uFog.z * vDepth;
-        f = exp(-e * e);
-    } else if (uFog.w > 1.5) {
-        f = exp(-uFog.z * vDepth);
-    } else if (uFog.w > 0.5) {
-        f = (uFog.y - vDepth) / max(uFog.y - uFog.x, 1e-4);
-    }
-    fragColor = vec4(mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0)), c.a);
-}
-)";
-
-}  // namespace
-
 MeshBatcher::MeshBatcher() = default;
 
 MeshBatcher::~MeshBatcher() {
@@ -84,21 +16,7 @@ MeshBatcher::~MeshBatcher() {
 }
 
 bool MeshBatcher::init(std::string& error) {
-    std::string plainFs = std::string("#version 330 core\n") + kFragmentShader;
-    std::string texturedFs = std::string("#version 330 core\n#define TEXTURED 1\n") + kFragmentShader;
-    if (!plain_.build(kVertexShader, plainFs.c_str(), error)) return false;
-    if (!textured_.build(kVertexShader, texturedFs.c_str(), error)) return false;
-    auto lookUp = [](const GlProgram& p, Uniforms& u) {
-        u.projection = p.uniform("uProjection");
-        u.lightDir = p.uniform("uLightDir");
-        u.lightColor = p.uniform("uLightColor");
-        u.ambient = p.uniform("uAmbient");
-        u.fog = p.uniform("uFog");
-        u.fogColor = p.uniform("uFogColor");
-        u.atlas = p.uniform("uAtlas");
-    };
-    lookUp(plain_, plainUniforms_);
-    lookUp(textured_, texturedUniforms_);
+    if (!lit_.init(error)) return false;
 
     auto set = [this](PrimitiveShape shape, MeshData fine, MeshData coarse) {
         meshData_[static_cast<int>(shape) * 2] = std::move(fine);
@@ -154,6 +72,12 @@ void MeshBatcher::add(PrimitiveShape shape, const MeshInstance& instance, bool t
 }
 
 void MeshBatcher::flush() {
+    flushOpaque();
+    flushTransparent();
+}
+
+void MeshBatcher::flushOpaque() {
+    transparentPending_ = false;
     // Order the transparent ones far to near; equal depths keep the order they were added in. (A plain sort with
     // the index as tie-break: stable_sort would take a heap buffer every frame.)
     std::sort(transparent_.begin(), transparent_.end(), [](const TransparentEntry& a, const TransparentEntry& b) {
@@ -177,24 +101,7 @@ void MeshBatcher::flush() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 
-    // The light's direction in camera space (the view matrix is a rotation and a move).
-    const Vector3 d = (-lighting_.lightDirection).normalized();
-    const Vector3 toLight{view_.at(0, 0) * d.x + view_.at(0, 1) * d.y + view_.at(0, 2) * d.z,
-                          view_.at(1, 0) * d.x + view_.at(1, 1) * d.y + view_.at(1, 2) * d.z,
-                          view_.at(2, 0) * d.x + view_.at(2, 1) * d.y + view_.at(2, 2) * d.z};
-    for (int p = 0; p < 2; ++p) {
-        const GlProgram& program = p == 0 ? plain_ : textured_;
-        const Uniforms& u = p == 0 ? plainUniforms_ : texturedUniforms_;
-        program.use();
-        glUniformMatrix4fv(u.projection, 1, GL_FALSE, projection_.m);
-        glUniform3f(u.lightDir, toLight.x, toLight.y, toLight.z);
-        glUniform3f(u.lightColor, lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b);
-        glUniform3f(u.ambient, lighting_.ambientColor.r, lighting_.ambientColor.g, lighting_.ambientColor.b);
-        glUniform4f(u.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fogDensity,
-                    static_cast<float>(static_cast<int>(lighting_.fog)));
-        glUniform3f(u.fogColor, lighting_.fogColor.r, lighting_.fogColor.g, lighting_.fogColor.b);
-        glUniform1i(u.atlas, 0);
-    }
+    lit_.setPass(view_, projection_, lighting_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
 
@@ -210,8 +117,22 @@ void MeshBatcher::flush() {
         drawRun(b, offset, opaque_[b].size());
         offset += opaque_[b].size();
     }
+    glBindVertexArray(0);
+    transparentOffset_ = offset;
+    transparentPending_ = !transparent_.empty();
+}
 
-    if (!transparent_.empty()) {
+void MeshBatcher::flushTransparent() {
+    if (!transparentPending_) return;
+    transparentPending_ = false;
+    const size_t offset = transparentOffset_;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -233,7 +154,7 @@ void MeshBatcher::drawRun(int bucket, size_t firstInstance, size_t count) {
     const int meshIndex = bucket / 4;
     const bool textured = (bucket & 2) != 0;
     const bool mirrored = (bucket & 1) != 0;
-    (textured ? textured_ : plain_).use();
+    lit_.program(textured).use();
     glFrontFace(mirrored ? GL_CCW : GL_CW);
     const GpuMesh& mesh = *meshes_[meshIndex];
     glBindVertexArray(mesh.vertexArray());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlProgram.h"
 #include "platform/render/GpuMesh.h"
+#include "platform/render/LitProgram.h"
 #include "platform/render/Mat4.h"
 #include "platform/render/MeshInstance.h"
 #include "platform/render/PrimitiveShape.h"
@@ -40,6 +40,9 @@ public:
              bool coarse = false);
     // Draws everything added since begin; leaves depth test on and blending off.
     void flush();
+    // The same in two steps, so something can be drawn between the opaque and the transparent surfaces.
+    void flushOpaque();
+    void flushTransparent();
 
     int drawCalls() const { return drawCalls_; }
     int instancesDrawn() const { return instancesDrawn_; }
@@ -61,10 +64,7 @@ private:
     void drawRun(int bucket, size_t firstInstance, size_t count);
     static int bucketOf(int mesh, bool textured, bool mirrored);
 
-    GlProgram plain_, textured_;
-    struct Uniforms {
-        int projection, lightDir, lightColor, ambient, fog, fogColor, atlas;
-    } plainUniforms_{}, texturedUniforms_{};
+    LitProgram lit_;
     std::array<MeshData, kMeshes> meshData_;
     std::array<std::unique_ptr<GpuMesh>, kMeshes> meshes_;
     std::array<std::vector<MeshInstance>, kBuckets> opaque_;
@@ -74,6 +74,8 @@ private:
     unsigned int instanceBuffer_ = 0;
     size_t instanceBufferCapacity_ = 0;
     unsigned int atlasTexture_ = 0;
+    size_t transparentOffset_ = 0;  // where the transparent instances start in the buffer
+    bool transparentPending_ = false;
     Mat4 view_, projection_;
     SceneLighting lighting_;
     int drawCalls_ = 0, instancesDrawn_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/SceneAudio.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/graphics/AudioListener.h"
@@ -22,7 +23,28 @@ void SceneAudio::loadSounds() {
     }
 }
 
+float SceneAudio::duckGain(double since) {
+    if (since < 0 || since >= duckRecovery) return 1;
+    return duckDepth + (1 - duckDepth) * static_cast<float>(since / duckRecovery);
+}
+
+void SceneAudio::playUi(const char* clip) {
+    if (int c = mixer_.findClip(clip); c >= 0) mixer_.play(c, 0.6f);
+}
+
 void SceneAudio::sync() {
+    sync(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+void SceneAudio::sync(double now) {
+    if (rotorClip_ < 0 && explosionClips_.empty()) {
+        rotorClip_ = mixer_.findClip("rotor_loop");
+        for (const char* name : {"explosion_small", "explosion_big", "cannon_boom"})
+            if (int c = mixer_.findClip(name); c >= 0) explosionClips_.push_back(c);
+    }
+    auto isExplosion = [this](int clip) {
+        return std::find(explosionClips_.begin(), explosionClips_.end(), clip) != explosionClips_.end();
+    };
     mixer_.setMasterVolume(AudioListener::volume());
     AudioMixerModel::collectPlaying(playing_);
     for (Tracked& t : tracked_)
@@ -36,7 +58,10 @@ void SceneAudio::sync() {
         auto it =
             std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.source == v.source; });
         // The listener's volume is the master volume; here only the source's own.
-        const float volume = v.source->mute ? 0.0f : std::clamp(v.source->volume, 0.0f, 1.0f);
+        float volume = v.source->mute ? 0.0f : std::clamp(v.source->volume, 0.0f, 1.0f);
+        const bool starts = it == tracked_.end() || it->clip != clip || v.time + 1e-4f < it->lastTime;
+        if (starts && isExplosion(clip)) lastExplosion_ = now;
+        if (clip >= 0 && clip == rotorClip_) volume *= duckGain(now - lastExplosion_);
         if (it == tracked_.end()) {
             tracked_.push_back({v.source, clip, mixer_.play(clip, volume, v.source->pitch, v.loop), v.time, true});
             continue;

@@ -19,9 +19,19 @@ public:
 
     // Synthesizes the sounds into the mixer and registers their lengths with the model.
     void loadSounds();
-    // Once per frame, after the frame ticks.
+    // Once per frame, after the frame ticks; `now` in seconds of real time (the clock's when left out).
     void sync();
+    void sync(double now);
     int trackedCount() const { return static_cast<int>(tracked_.size()); }
+
+    // Explosions duck the rotor: its volume drops to this share the moment one starts and comes back over
+    // duckRecovery seconds, so the blast is heard over the engine.
+    static constexpr float duckDepth = 0.35f;
+    static constexpr float duckRecovery = 0.9f;
+    static float duckGain(double secondsSinceExplosion);
+
+    // A sound of the interface (a button's click), not tied to a scene object; under the master volume too.
+    void playUi(const char* clip);
 
 private:
     struct Tracked {
@@ -36,6 +46,9 @@ private:
     std::vector<Tracked> tracked_;
     std::vector<AudioMixerModel::Voice> playing_;
     std::vector<std::string> unknownClips_;  // reported once each
+    std::vector<int> explosionClips_;
+    int rotorClip_ = -1;
+    double lastExplosion_ = -1e9;
 };
 
 }  // namespace rl

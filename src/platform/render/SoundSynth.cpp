@@ -180,6 +180,54 @@ std::vector<float> confirm(int rate) {
     return s;
 }
 
+// A round landing: a short dull thud of filtered noise (ground), a ringing ping (metal) or a hiss (water).
+std::vector<float> impact(int rate, float cutoff, float ringHz, float decay, uint32_t seed) {
+    auto s = buffer(decay * 5, rate);
+    Noise noise(seed);
+    LowPass lp(cutoff, rate);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(rate);
+        float ring = ringHz > 0 ? std::sin(kTwoPi * ringHz * t) * std::exp(-t / (decay * 2.5f)) * 0.5f : 0;
+        s[i] = (lp(noise.next()) * 2 + ring) * std::exp(-t / decay) * std::min(1.0f, t / 0.001f);
+    }
+    normalise(s, 0.5f);
+    return s;
+}
+
+// Eight seconds of the menu's tune: a bass line, soft chords and a light beat on a loop of two bars at 120 bpm,
+// every voice a whole number of cycles so the loop has no seam.
+std::vector<float> menuMusic(int rate) {
+    auto s = buffer(8.0f, rate);
+    const float beat = 0.5f;
+    // A minor progression (Am, F, C, G), one chord per bar of two seconds; roots in Hz.
+    const float roots[4] = {110.0f, 87.31f, 130.81f, 98.0f};
+    const float thirds[4] = {1.1892f, 1.2599f, 1.2599f, 1.2599f};  // minor third on A, major on the others
+    Noise noise(11);
+    LowPass hat(6000, rate);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(rate);
+        const int bar = std::min(3, static_cast<int>(t / 2));
+        const float inBeat = std::fmod(t, beat);
+        const float root = roots[bar];
+        // Bass on every beat, an octave jump on the off-beats.
+        const float bassHz = (static_cast<int>(t / beat) % 2) ? root : root * 0.5f;
+        const float bass = std::sin(kTwoPi * bassHz * t) * std::exp(-inBeat / 0.25f) * 0.5f;
+        const float inBar = std::fmod(t, 2.0f);
+        const float pad = (std::sin(kTwoPi * root * 2 * t) + std::sin(kTwoPi * root * 2 * thirds[bar] * t) +
+                           std::sin(kTwoPi * root * 3 * t)) *
+                          0.08f * std::min(1.0f, inBar / 0.05f) * std::min(1.0f, (2 - inBar) / 0.05f);
+        const float kick = (static_cast<int>(t / beat) % 2 == 0)
+                               ? std::sin(kTwoPi * 55 * (1 + 2 * std::exp(-inBeat / 0.02f)) * inBeat) *
+                                     std::exp(-inBeat / 0.08f) * 0.6f
+                               : 0;
+        const float inHalf = std::fmod(t, beat / 2);
+        const float hiHat = hat(noise.next()) * std::exp(-inHalf / 0.015f) * 0.15f;
+        s[i] = bass + pad + kick + hiHat;
+    }
+    normalise(s, 0.45f);
+    return s;
+}
+
 }  // namespace
 
 std::vector<SoundSynth::Clip> SoundSynth::synthesizeAll(int rate) {
@@ -196,6 +244,10 @@ std::vector<SoundSynth::Clip> SoundSynth::synthesizeAll(int rate) {
     clips.emplace_back("alarm", alarm(rate));
     clips.emplace_back("ui_click", click(rate));
     clips.emplace_back("ui_confirm", confirm(rate));
+    clips.emplace_back("impact_ground", impact(rate, 900, 0, 0.03f, 21));
+    clips.emplace_back("impact_metal", impact(rate, 5000, 2400, 0.025f, 22));
+    clips.emplace_back("impact_water", impact(rate, 2500, 0, 0.06f, 23));
+    clips.emplace_back("menu_music", menuMusic(rate));
     return clips;
 }
 

@@ -7,12 +7,14 @@
 #include "platform/camera/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ModelRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/graphics/RenderModel.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/AtlasTexture.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 
 namespace rl {
 
@@ -76,7 +78,10 @@ float viewDepth(const Mat4& view, const Vector3& p) {
 
 bool WorldRenderer::init(AtlasTexture& textures, std::string& error) {
     textures_ = &textures;
-    if (!batcher_.init(error)) return false;
+    if (!batcher_.init(error) || !models_.init(error) || !sky_.init(error)) return false;
+    // Without a depth-texture framebuffer the game still draws, only without shadows.
+    shadowReady_ = shadow_.init();
+    ground_.init();
     batcher_.setAtlasTexture(textures.texture());
     return worldUi_.init(textures, error);
 }
@@ -101,6 +106,7 @@ void WorldRenderer::draw(const Letterbox& letterbox) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.width, vp.height);
     viewportHeight_ = vp.height;
+    viewport_[0] = vp.x, viewport_[1] = vp.y, viewport_[2] = vp.width, viewport_[3] = vp.height;
     batcher_.setAtlasTexture(textures_->texture());
     worldUi_.collect();
     for (const Camera* camera : Camera::allCameras())
@@ -108,7 +114,57 @@ void WorldRenderer::draw(const Letterbox& letterbox) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+SceneLighting WorldRenderer::sceneLighting() const {
+    SceneLighting lighting;
+    lighting.lightColor = Color{0, 0, 0, 1};
+    for (const Light* light : RenderModel::lights()) {
+        if (light->type != LightType::Directional || !light->isActiveAndEnabled()) continue;
+        lighting.lightDirection = light->transform().forward();
+        lighting.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
+                                    light->color.b * light->intensity, 1};
+        break;
+    }
+    lighting.ambientColor = RenderSettings::ambientGradient ? RenderSettings::ambientSky : RenderSettings::ambientLight;
+    lighting.ambientGroundColor =
+        RenderSettings::ambientGradient ? RenderSettings::ambientGround : RenderSettings::ambientLight;
+    if (RenderSettings::fog) {
+        switch (RenderSettings::fogMode) {
+            case FogMode::Linear:
+                lighting.fog = SceneLighting::Fog::Linear;
+                break;
+            case FogMode::Exponential:
+                lighting.fog = SceneLighting::Fog::Exponential;
+                break;
+            case FogMode::ExponentialSquared:
+                lighting.fog = SceneLighting::Fog::ExponentialSquared;
+                break;
+        }
+    }
+    lighting.fogStart = RenderSettings::fogStartDistance;
+    lighting.fogEnd = RenderSettings::fogEndDistance;
+    lighting.fogDensity = RenderSettings::fogDensity;
+    lighting.fogColor = RenderSettings::fogColor;
+    lighting.detailTexture = ground_.texture();
+    return lighting;
+}
+
 void WorldRenderer::drawCamera(const Camera& camera) {
+    SceneLighting lighting = sceneLighting();
+    const Mat4 view = fromArray(camera.worldToCameraMatrix());
+    const bool sunlit = lighting.lightColor.r + lighting.lightColor.g + lighting.lightColor.b > 0;
+    if (shadows() && sunlit) {
+        // At half rate the map is redrawn every other frame (software GL pays dearly for it); in between the last
+        // one is used with the matrices it was drawn with, so shadows trail moving things by one frame at most.
+        const bool fresh = shadowHalfRate_ && camera.id() == shadowCamera_ && ++shadowAge_ < 2;
+        if (!fresh) {
+            drawShadowMap(camera, lighting);
+            shadowCamera_ = camera.id();
+            shadowAge_ = 0;
+        }
+        lighting.shadowTexture = shadow_.texture();
+        lighting.shadowMatrix = shadow_.shadowMatrix(view);
+    }
+
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
@@ -127,43 +183,28 @@ void WorldRenderer::drawCamera(const Camera& camera) {
             break;
     }
 
-    SceneLighting lighting;
-    lighting.lightColor = Color{0, 0, 0, 1};
-    for (const Light* light : RenderModel::lights()) {
-        if (light->type != LightType::Directional || !light->isActiveAndEnabled()) continue;
-        lighting.lightDirection = light->transform().forward();
-        lighting.lightColor = Color{light->color.r * light->intensity, light->color.g * light->intensity,
-                                    light->color.b * light->intensity, 1};
-        break;
-    }
-    lighting.ambientColor = RenderSettings::ambientLight;
-    if (RenderSettings::fog) {
-        switch (RenderSettings::fogMode) {
-            case FogMode::Linear:
-                lighting.fog = SceneLighting::Fog::Linear;
-                break;
-            case FogMode::Exponential:
-                lighting.fog = SceneLighting::Fog::Exponential;
-                break;
-            case FogMode::ExponentialSquared:
-                lighting.fog = SceneLighting::Fog::ExponentialSquared;
-                break;
-        }
-    }
-    lighting.fogStart = RenderSettings::fogStartDistance;
-    lighting.fogEnd = RenderSettings::fogEndDistance;
-    lighting.fogDensity = RenderSettings::fogDensity;
-    lighting.fogColor = RenderSettings::fogColor;
-
-    const Mat4 view = fromArray(camera.worldToCameraMatrix());
     pixelsPerUnit_ =
         static_cast<float>(viewportHeight_) * 0.5f / std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     const Mat4 projection = fromArray(camera.projectionMatrix());
     batcher_.begin(view, projection, lighting);
+    models_.begin(view, projection, lighting);
     addRenderers(camera, view);
     addParticles(camera, view);
-    batcher_.flush();
+    // Models are opaque: drawn with the shapes' opaque ones; the sky fills what they leave, and the transparent
+    // surfaces blend over all of it.
+    models_.flush();
+    batcher_.flushOpaque();
+    if (camera.clearFlags == CameraClearFlags::Skybox && RenderSettings::skyGradient) drawSky(camera, lighting);
+    batcher_.flushTransparent();
     worldUi_.draw(camera, view, projection, lighting);
+}
+
+void WorldRenderer::drawSky(const Camera& camera, const SceneLighting& lighting) {
+    const Color& s = RenderSettings::skyColor;
+    const Color horizon =
+        RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
+    const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
+    sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
 }
 
 void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
@@ -171,6 +212,10 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
     for (Renderer* r : RenderModel::renderers()) {
         const GameObject* object = r->gameObject();
         if (!(camera.cullingMask & LayerMask::maskOf(object->layer()))) continue;
+        if (const auto* model = dynamic_cast<const ModelRenderer*>(r)) {
+            if (r->isActiveAndEnabled()) addModel(*model, frustum, view);
+            continue;
+        }
         // Only mesh renderers have a shape to draw; the model may hold other kinds.
         const auto* mesh = componentCast<MeshRenderer>(r);
         if (!mesh || !r->isActiveAndEnabled()) continue;
@@ -193,11 +238,89 @@ void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
             inst.modelView[i] = modelView.m[i];
         setColor(inst, material.color);
         const bool textured = setTexture(inst, *textures_, material);
+        if (!textured && mesh->mesh == MeshKind::Plane) addGroundDetail(inst, *object, model);
         const float depth = viewDepth(view, world.center);
         const float radius = world.extents.magnitude();
         const bool coarse = depth > radius && 2 * radius / depth * pixelsPerUnit_ < MeshBatcher::coarseBelowPixels;
         batcher_.add(shapeOf(mesh->mesh), inst, material.transparent, textured, depth, coarse);
     }
+}
+
+void WorldRenderer::addGroundDetail(MeshInstance& inst, const GameObject& object, const Mat4& model) const {
+    const GroundDetail::Layer layer = GroundDetail::layerFor(object.tag(), object.name());
+    if (layer == GroundDetail::None) return;
+    inst.params[1] = static_cast<float>(layer);
+    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size.
+    const float sx = std::hypot(model.at(0, 0), model.at(1, 0), model.at(2, 0));
+    const float sz = std::hypot(model.at(0, 2), model.at(1, 2), model.at(2, 2));
+    inst.uvTransform[2] = sx * 10 / GroundDetail::tileMetres;
+    inst.uvTransform[3] = sz * 10 / GroundDetail::tileMetres;
+    if (layer == GroundDetail::Water) {
+        // Water drifts slowly.
+        const float t = static_cast<float>(std::fmod(Time::unscaledTimeAsDouble(), 1000.0));
+        inst.uvTransform[0] = t * 0.035f;
+        inst.uvTransform[1] = t * 0.02f;
+    }
+}
+
+void WorldRenderer::addModel(const ModelRenderer& r, const Frustum& frustum, const Mat4& view) {
+    if (!r.model.model) return;
+    const Mat4 model = localToWorld(r.transform());
+    const Bounds local = r.localBounds();
+    Bounds world;
+    world.center = model.transformPoint(local.center);
+    for (int axis = 0; axis < 3; ++axis)
+        world.extents[axis] = std::fabs(model.at(axis, 0)) * local.extents.x +
+                              std::fabs(model.at(axis, 1)) * local.extents.y +
+                              std::fabs(model.at(axis, 2)) * local.extents.z;
+    if (!frustum.intersects(world)) return;
+    const Color tint = r.materials.empty() ? Color::white() : r.materials.front().color;
+    models_.add(*r.model.model, r.model.node, view * model, tint);
+}
+
+void WorldRenderer::drawShadowMap(const Camera& camera, const SceneLighting& lighting) {
+    shadow_.begin(camera, lighting.lightDirection);
+    SceneLighting casters = lighting;
+    casters.fog = SceneLighting::Fog::None;
+    casters.depthOnly = true;
+    const Mat4& lightView = shadow_.lightView();
+    batcher_.begin(lightView, shadow_.lightProjection(), casters);
+    models_.begin(lightView, shadow_.lightProjection(), casters);
+    for (Renderer* r : RenderModel::renderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & LayerMask::maskOf(r->gameObject()->layer()))) continue;
+        const auto* model = dynamic_cast<const ModelRenderer*>(r);
+        const auto* mesh = model ? nullptr : dynamic_cast<const MeshRenderer*>(r);
+        // Ground planes and cards receive shadows but cast none; see-through surfaces cast none either.
+        if (mesh && (mesh->mesh == MeshKind::Plane || mesh->mesh == MeshKind::Quad)) continue;
+        if (!model && !mesh) continue;
+        if (model && !model->model.model) continue;
+        if (!r->materials.empty() && r->materials.front().transparent) continue;
+        const Mat4 world = localToWorld(r->transform());
+        const Bounds local = r->localBounds();
+        Vector3 extents;
+        for (int axis = 0; axis < 3; ++axis)
+            extents[axis] = std::fabs(world.at(axis, 0)) * local.extents.x +
+                            std::fabs(world.at(axis, 1)) * local.extents.y +
+                            std::fabs(world.at(axis, 2)) * local.extents.z;
+        if (!shadow_.mayCast(world.transformPoint(local.center), extents.magnitude())) continue;
+        const Mat4 modelView = lightView * world;
+        if (model) {
+            models_.add(*model->model.model, model->model.node, modelView, Color::white());
+            continue;
+        }
+        MeshInstance inst;
+        for (int i = 0; i < 16; ++i)
+            inst.modelView[i] = modelView.m[i];
+        setColor(inst, Color::white());
+        batcher_.add(shapeOf(mesh->mesh), inst, false, false, 0, true);
+    }
+    models_.flush();
+    batcher_.flush();
+    shadow_.end();
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
 }
 
 void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {

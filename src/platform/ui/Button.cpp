@@ -12,8 +12,21 @@ void Button::awake() {
     onClick.reportProblems(*this, "onClick");
 }
 
+namespace {
+std::function<void()>& clickListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
 void Button::click() {
-    if (isInteractable()) onClick.invoke(*this, "onClick");
+    if (!isInteractable()) return;
+    if (clickListener()) clickListener()();
+    onClick.invoke(*this, "onClick");
+}
+
+void Button::setClickListener(std::function<void()> listener) {
+    clickListener() = std::move(listener);
 }
 
 }  // namespace rl

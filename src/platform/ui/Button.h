@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiEvent.h"
 
@@ -15,6 +17,9 @@ public:
 
     // Fires onClick as a tap would: only when the button is interactable.
     void click();
+
+    // Told of every click that fires, whichever button: the desktop client plays the click sound through it.
+    static void setClickListener(std::function<void()> listener);
 };
 
 }  // namespace rl

@@ -160,3 +160,18 @@ TEST_F(ButtonFixture, OnClickIsWiredInContentAndMistakesAreReportedWithTheirPlac
                             "tests/menu: Play: Button.onClick[1].target: a call needs a target",
                             "tests/menu: Play: Button.onClick[2].method: a call needs a method name"));
 }
+
+TEST_F(ButtonFixture, TheClickListenerHearsEveryClickThatFiresAndNoneThatDoesNot) {
+    int heard = 0;
+    Button::setClickListener([&] { ++heard; });
+    button->click();
+    button->interactable = false;
+    button->click();
+    button->interactable = true;
+    button->setEnabled(false);
+    button->click();
+    Button::setClickListener(nullptr);
+    button->setEnabled(true);
+    button->click();  // nobody listening: nothing breaks
+    EXPECT_EQ(heard, 1);
+}
