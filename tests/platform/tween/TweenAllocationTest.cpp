@@ -94,19 +94,24 @@ TEST_F(TweenAllocation, SteadyPlayAllocatesNothing) {
     EXPECT_EQ(TweenManager::instance().activeCount(), 40u * 7u);
 }
 
-// Called directly, as libraries do (a new-expression may be optimised away): a nothrow allocation must count, and
-// the plain delete must take it back (under AddressSanitizer a mismatch stops the test).
+// Called through pointers, as a library calls them (a new-expression may be optimised away, and GCC would take the
+// inlined free() for a mismatch with a new it cannot see is malloc): a nothrow allocation must count, and the plain
+// delete must take it back (under AddressSanitizer a mismatch stops the test).
 TEST(TweenAllocationCounter, CountsNothrowAllocationsAndTakesThemBackWithThePlainDelete) {
+    void* (*volatile newOne)(std::size_t, const std::nothrow_t&) noexcept = &::operator new;
+    void* (*volatile newMany)(std::size_t, const std::nothrow_t&) noexcept = &::operator new[];
+    void (*volatile deleteOne)(void*) noexcept = &::operator delete;
+    void (*volatile deleteMany)(void*) noexcept = &::operator delete[];
     gCounting = true;
     gAllocations = 0;
-    void* one = ::operator new(16, std::nothrow);
-    void* many = ::operator new[](64, std::nothrow);
+    void* one = newOne(16, std::nothrow);
+    void* many = newMany(64, std::nothrow);
     gCounting = false;
     EXPECT_EQ(gAllocations, 2);
     ASSERT_NE(one, nullptr);
     ASSERT_NE(many, nullptr);
-    ::operator delete(one);
-    ::operator delete[](many);
+    deleteOne(one);
+    deleteMany(many);
 }
 
 TEST_F(TweenAllocation, PooledTweensAreReusedWithoutGrowingThePools) {
