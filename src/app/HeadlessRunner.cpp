@@ -199,6 +199,12 @@ int HeadlessRunner::run() {
         std::fprintf(stderr, "rotorline: --level %s was lost by the built-in player\n", options_.level.c_str());
         return 1;
     }
+    // A level that never ends (a target out of reach, a stage that never completes) is no success either.
+    if (player && !options_.level.empty() && player->levelsWon() == 0) {
+        std::fprintf(stderr, "rotorline: --level %s did not end in %.0f s of play\n", options_.level.c_str(),
+                     simulated);
+        return 1;
+    }
     return 0;
 }
 

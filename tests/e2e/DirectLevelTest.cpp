@@ -57,3 +57,10 @@ TEST(DirectLevel, TheChosenLevelIsPlayedAloneOnAThrowawayRecord) {
         EXPECT_EQ(fileBytes(store), before);
     }
 }
+
+// A level the built-in player neither won nor lost in the time given is not reported as a success.
+TEST(DirectLevel, ALevelThatDidNotEndInTheRunExitsWithOne) {
+    ProcessResult r = runGame("--headless --autoplay --seed 1 --seconds 5 --level 0/0");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("rotorline: --level 0/0 did not end in 5 s"), std::string::npos) << r.output;
+}
