@@ -58,7 +58,35 @@ bool parseNumber(const std::string& text, T& out) {
     }
 }
 
+bool isActLevelPair(const std::string& text) {
+    const size_t slash = text.find('/');
+    if (slash == 0 || slash == std::string::npos || slash + 1 == text.size()) return false;
+    if (text.find_first_not_of("0123456789/") != std::string::npos || text.find('/', slash + 1) != std::string::npos)
+        return false;
+    return slash <= 4 && text.size() - slash - 1 <= 4;  // no index of a real campaign has more digits
+}
+
+// A template path stays inside the content folder: relative, no "..", a plain set of characters.
+bool isTemplatePath(const std::string& text) {
+    if (text.empty() || text.size() > 200 || text.front() == '/' || text.back() == '/') return false;
+    const char* allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-./";
+    if (text.find_first_not_of(allowed) != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool CommandLine::levelFormOk(const std::string& text) {
+    return isActLevelPair(text) || isTemplatePath(text);
+}
 
 std::string CommandLine::defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/rotorline";
@@ -76,6 +104,9 @@ std::string CommandLine::usage() {
     return "usage: rotorline [--headless] [--autoplay] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "                 [--content DIR] [--screen WxH] [--window WxH] [--ads always|never|flaky]\n"
            "                 [--screenshot FILE] [--debug-controls] [--verbose] [--profile] [--help] [--version]\n"
+           "                 [--level ACT/LEVEL | --level PATH]  play one level (e.g. 1/2, levels/bonus/boat0) on a\n"
+           "                                                     throwaway record; with --autoplay the run ends with\n"
+           "                                                     that level: exit 0 won, 1 lost\n"
            "       rotorline validate [--content DIR]\n"
            "       rotorline prefs [--data-dir DIR]\n";
 }
@@ -170,6 +201,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.ads = *v;
+        } else if (a == "--level") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!levelFormOk(*v)) {
+                error =
+                    "--level needs ACT/LEVEL (e.g. 1/2) or a level template path (e.g. levels/act1/level2), got \"" +
+                    *v + "\"";
+                return std::nullopt;
+            }
+            cl.level = *v;
         } else if (a == "--screenshot") {
             auto v = value(a);
             if (!v) return std::nullopt;
@@ -236,6 +277,7 @@ GameSessionOptions sessionOptions(const CommandLine& options) {
     s.screenHeight = options.screenHeight;
     s.verbose = options.verbose;
     s.debugControls = options.debugControls;
+    s.level = options.level;
     return s;
 }
 

@@ -26,12 +26,18 @@ struct CommandLine {
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;
-    bool profile = false;    // time and count the allocations of every logic frame; always headless
+    bool profile = false;  // time and count the allocations of every logic frame; always headless
+    // --level: "ACT/LEVEL" (both counted from 0) or a level template path such as "levels/bonus/boat0"; played on
+    // a throwaway record, never the player's. Its form is checked here, that it exists once the content is loaded.
+    std::string level;
     int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;
     static constexpr long maxFrames = 60'000'000;
+
+    // The --level text is "A/L" with whole numbers, or a relative template path without "..", spaces or quotes.
+    static bool levelFormOk(const std::string& text);
 
     // On a mistake: nothing, and error holds a one-line reason.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

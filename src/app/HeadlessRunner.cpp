@@ -185,6 +185,7 @@ int HeadlessRunner::run() {
             if (options_.autoplayLevels > 0 && player->levelsWon() >= options_.autoplayLevels &&
                 player->lastWinConfirmed())
                 break;
+            if (!options_.level.empty() && player->levelsLost() > 0) break;  // one level played: its outcome
         }
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -194,6 +195,16 @@ int HeadlessRunner::run() {
     std::printf("headless: %d frames, %.1f s simulated in %.0f ms (%.0fx real time)\n", Time::frameCount(), simulated,
                 wallMs, wallMs > 0 ? simulated * 1000.0 / wallMs : 0.0);
     if (profile) profile->print();
+    if (player && !options_.level.empty() && player->levelsLost() > 0) {
+        std::fprintf(stderr, "rotorline: --level %s was lost by the built-in player\n", options_.level.c_str());
+        return 1;
+    }
+    // A level that never ends (a target out of reach, a stage that never completes) is no success either.
+    if (player && !options_.level.empty() && player->levelsWon() == 0) {
+        std::fprintf(stderr, "rotorline: --level %s did not end in %.0f s of play\n", options_.level.c_str(),
+                     simulated);
+        return 1;
+    }
     return 0;
 }
 

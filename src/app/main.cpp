@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
         case rl::RunCommand::Play:
             break;
     }
+    // The built-in player on one level stops with that level's outcome.
+    if (!options->level.empty() && options->autoplay) options->autoplayLevels = 1;
     const bool window = !options->headless && rl::WindowedRunner::displayAvailable();
     // A picture or a window asked for cannot be had without a display: say so rather than play unseen.
     if (!window && (options->windowAsked || !options->screenshot.empty())) {

@@ -104,6 +104,13 @@ void CampaignContentCheck::checkMainScene(GameObject& root) {
     }
 }
 
+std::vector<std::string> CampaignContentCheck::runLevel(const std::string& path, const std::string& usedBy) {
+    problems_.clear();
+    checked_.clear();
+    checkLevel(path, usedBy);
+    return problems_;
+}
+
 void CampaignContentCheck::checkLevel(const std::string& path, const std::string& usedBy) {
     // A level named twice (acts may share one) is checked once.
     if (!checked_.insert(path).second) return;

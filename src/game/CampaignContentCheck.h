@@ -21,6 +21,8 @@ public:
     explicit CampaignContentCheck(TemplateLoader& loader) : loader_(loader) {}
 
     std::vector<std::string> run();
+    // One level file by itself, e.g. one being written and not yet named by an act; usedBy names who asked.
+    std::vector<std::string> runLevel(const std::string& path, const std::string& usedBy);
 
 private:
     void checkMainScene(GameObject& root);

@@ -93,7 +93,14 @@ void GameControllerScript::activateCurrentAct() {
         activateCurrentCopter();
         activateWeapon(record->currentWeaponIndex, record->returnWeaponLevel(record->currentWeaponIndex));
     }
-    if (act) act->activateLevel(currentLevelIndex);
+    if (act && !directLevelPath.empty()) {
+        act->activateLevelWithPath(directLevelPath);
+        act->setupLevelProgresUI();
+        // A boat level is played from the boat, as when a bonus level starts.
+        if (currentLevelType() == LevelType::Boat) setActive(copterObject, false);
+    } else if (act) {
+        act->activateLevel(currentLevelIndex);
+    }
     gameState = GameState::LevelActive;
 
     // The Gatling's idle shell casings stay out of the menu view.

@@ -120,6 +120,10 @@ public:
     // Airstrike controls.
     Boxed<AirstrikePanel> airstrikePanel;
 
+    // A level played directly (--level) that is no act's level, e.g. a bonus level or one being written: it takes
+    // the place of the act's level each time the act is activated. Not a content field.
+    std::string directLevelPath;
+
     // Debug switch: play a clone of testLevel instead of the act's level template.
     bool useTestLevel = false;
     Ref<GameObject> testLevel;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/CampaignContentCheck.h"
+#include "game/DirectLevel.h"
 #include "game/GameControllerScript.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -12,6 +13,7 @@
 #include "platform/math/Random.h"
 #include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/ThrowawayDataDir.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AdFill.h"
 #include "platform/services/GameConfig.h"
@@ -34,7 +36,11 @@ bool GameSession::start(std::string& error) {
     engine_ = std::make_unique<Engine>();
     systems_ = std::make_unique<EngineSystems>(*engine_, options_.screenWidth, options_.screenHeight);
 
-    const std::string& dataDir = options_.dataDir;
+    if (!options_.level.empty()) {
+        throwaway_ = std::make_unique<ThrowawayDataDir>();
+        if (!throwaway_->create(error)) return false;
+    }
+    const std::string& dataDir = throwaway_ ? throwaway_->path() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);  // a failure is told by the store below
     lock_ = std::make_unique<DataDirLock>();
@@ -82,6 +88,21 @@ bool GameSession::loadMainScene(std::string& error) {
     if (options_.debugControls)
         if (auto* controller = result.root->getComponentInChildren<GameControllerScript>(true))
             controller->showEditorCanvas = true;
+    return options_.level.empty() || placeDirectLevel(engine_->scene(), error);
+}
+
+bool GameSession::placeDirectLevel(Scene& scene, std::string& error) {
+    GameControllerScript* controller = nullptr;
+    for (GameObject* o : scene.allObjects())
+        if ((controller = o->getComponent<GameControllerScript>())) break;
+    if (!controller) {
+        error = std::string(kMainScene) + " has no game controller to play --level " + options_.level + " with";
+        return false;
+    }
+    if (!DirectLevel::place(*controller, *prefs_, options_.level, error)) {
+        failureExitCode_ = 2;
+        return false;
+    }
     return true;
 }
 
@@ -97,6 +118,7 @@ void GameSession::stop() {
     PlayerPrefs::setInstance(nullptr);
     prefs_.reset();
     lock_.reset();  // after the last save
+    throwaway_.reset();
     Log::setMinimumLevel(logLevelBefore_);
 }
 

@@ -9,8 +9,10 @@ namespace rl {
 class Engine;
 class PlayerPrefs;
 class ServiceHub;
+class Scene;
 class EngineSystems;
 class DataDirLock;
+class ThrowawayDataDir;
 
 // What a run is set up from (the command line's options, or a test's).
 struct GameSessionOptions {
@@ -21,6 +23,8 @@ struct GameSessionOptions {
     int screenWidth = 1080, screenHeight = 1920;
     bool verbose = false;
     bool debugControls = false;  // shows the debug controls whatever the scene says
+    // Non-empty: play this one level ("ACT/LEVEL" or a template path) on a throwaway record; dataDir is not used.
+    std::string level;
 };
 
 // One run of the game: the engine, the preference store, the outside services and the main scene, set up from the
@@ -43,11 +47,14 @@ public:
 private:
     static constexpr const char* kMainScene = "scenes/main";
     bool loadMainScene(std::string& error);
+    // Places the record at the --level choice before the game controller reads it.
+    bool placeDirectLevel(Scene& scene, std::string& error);
 
     GameSessionOptions options_;
     LogLevel logLevelBefore_ = LogLevel::Info;  // given back when the session stops
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EngineSystems> systems_;
+    std::unique_ptr<ThrowawayDataDir> throwaway_;  // the record of a level played directly
     std::unique_ptr<DataDirLock> lock_;
     std::unique_ptr<PlayerPrefs> prefs_;
     std::unique_ptr<ServiceHub> services_;
