@@ -26,8 +26,11 @@ struct CommandLine {
     std::string screenshot;
     bool debugControls = false;
     bool verbose = false;
-    bool profile = false;    // time and count the allocations of every logic frame; always headless
-    int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
+    bool profile = false;           // time and count the allocations of every logic frame; always headless
+    std::string record;             // write the run's inputs here
+    std::string replay;             // play a recorded run back (headless)
+    bool replayAnyVersion = false;  // a recording from another build plays on with a warning
+    int autoplayLevels = 0;         // set by main, not the command line: stop once the player has won this many levels
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;
