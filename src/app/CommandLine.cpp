@@ -104,6 +104,7 @@ std::string CommandLine::usage() {
     return "usage: rotorline [--headless] [--autoplay] [--seconds S | --frames N] [--seed N] [--data-dir DIR]\n"
            "                 [--content DIR] [--screen WxH] [--window WxH] [--ads always|never|flaky]\n"
            "                 [--screenshot FILE] [--debug-controls] [--verbose] [--profile] [--help] [--version]\n"
+           "                 [--record FILE | --replay FILE [--replay-any-version]]\n"
            "                 [--level ACT/LEVEL | --level PATH]  play one level (e.g. 1/2, levels/bonus/boat0) on a\n"
            "                                                     throwaway record; with --autoplay the run ends with\n"
            "                                                     that level: exit 0 won, 1 lost\n"
@@ -219,6 +220,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.screenshot = *v;
+        } else if (a == "--record" || a == "--replay") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file name, got an empty text";
+                return std::nullopt;
+            }
+            (a == "--record" ? cl.record : cl.replay) = *v;
+            // A replay is exact only in headless frames.
+            if (a == "--replay") cl.headless = true;
+        } else if (a == "--replay-any-version") {
+            cl.replayAnyVersion = true;
         } else {
             error = "unknown option \"" + a + "\" (see rotorline --help)";
             return std::nullopt;
@@ -227,6 +240,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = a + " does not apply to this command";
             return std::nullopt;
         }
+    }
+    if (!cl.record.empty() && !cl.replay.empty()) {
+        error = "give --record or --replay, not both";
+        return std::nullopt;
     }
     if (cl.seconds && cl.frames) {
         error = "give --seconds or --frames, not both";
@@ -246,23 +263,30 @@ bool CommandLine::checkPaths(std::string& error) const {
         error = "--data-dir \"" + dataDir + "\" is not a directory";
         return false;
     }
-    if (!screenshot.empty()) {
-        // Found out now, not after the whole run.
-        const fs::path file(screenshot);
+    // Found out now, not after the whole run.
+    auto writable = [&](const char* option, const std::string& path) {
+        const fs::path file(path);
         fs::path dir = file.parent_path();
         if (dir.empty()) dir = ".";
         if (fs::is_directory(file, ec)) {
-            error = "--screenshot \"" + screenshot + "\" is a directory";
+            error = std::string(option) + " \"" + path + "\" is a directory";
             return false;
         }
         if (!fs::is_directory(dir, ec)) {
-            error = "--screenshot \"" + screenshot + "\": no directory \"" + dir.string() + "\"";
+            error = std::string(option) + " \"" + path + "\": no directory \"" + dir.string() + "\"";
             return false;
         }
         if (::access(dir.c_str(), W_OK) != 0 || (fs::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)) {
-            error = "--screenshot \"" + screenshot + "\" cannot be written: " + std::strerror(errno);
+            error = std::string(option) + " \"" + path + "\" cannot be written: " + std::strerror(errno);
             return false;
         }
+        return true;
+    };
+    if (!screenshot.empty() && !writable("--screenshot", screenshot)) return false;
+    if (!record.empty() && !writable("--record", record)) return false;
+    if (!replay.empty() && (!fs::is_regular_file(replay, ec) || ::access(replay.c_str(), R_OK) != 0)) {
+        error = "--replay \"" + replay + "\" is not a readable file";
+        return false;
     }
     return true;
 }

@@ -30,7 +30,10 @@ struct CommandLine {
     // --level: "ACT/LEVEL" (both counted from 0) or a level template path such as "levels/bonus/boat0"; played on
     // a throwaway record, never the player's. Its form is checked here, that it exists once the content is loaded.
     std::string level;
-    int autoplayLevels = 0;  // set by main, not the command line: stop once the player has won this many levels
+    std::string record;             // write the run's inputs here
+    std::string replay;             // play a recorded run back (headless)
+    bool replayAnyVersion = false;  // a recording from another build plays on with a warning
+    int autoplayLevels = 0;         // set by main, not the command line: stop once the player has won this many levels
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;

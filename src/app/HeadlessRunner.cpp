@@ -15,6 +15,8 @@
 #include "level/LevelController.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecording.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -141,16 +143,56 @@ long HeadlessRunner::framesToRun() const {
     return static_cast<long>(std::llround(seconds / kFrameSeconds));
 }
 
+bool HeadlessRunner::loadReplay(InputRecording& recording) const {
+    std::string error;
+    if (!recording.load(options_.replay, error)) {
+        std::fprintf(stderr, "rotorline: --replay: %s\n", error.c_str());
+        return false;
+    }
+    if (recording.version == ROTORLINE_VERSION) return true;
+    const std::string which = "\"" + options_.replay + "\" was recorded by rotorline " + recording.version +
+                              ", this is rotorline " ROTORLINE_VERSION;
+    if (!options_.replayAnyVersion) {
+        std::fprintf(stderr, "rotorline: %s; it may not play the same (--replay-any-version plays it anyway)\n",
+                     which.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "rotorline: warning: %s; playing on, the run may differ\n", which.c_str());
+    return true;
+}
+
 int HeadlessRunner::run() {
-    GameSession session(sessionOptions(options_));
+    GameSessionOptions sessionSettings = sessionOptions(options_);
+    InputRecording recording;
+    const bool replaying = !options_.replay.empty();
+    if (replaying) {
+        if (!loadReplay(recording)) return 2;
+        sessionSettings.seed = recording.seed;
+        sessionSettings.ads = recording.ads;
+        sessionSettings.screenWidth = recording.screenWidth;
+        sessionSettings.screenHeight = recording.screenHeight;
+    }
+    GameSession session(sessionSettings);
     std::string error;
     if (!session.start(error)) {
         std::fprintf(stderr, "rotorline: %s\n", error.c_str());
         return session.failureExitCode();
     }
-    const long frames = framesToRun();
+    const long frames = replaying ? recording.frames : framesToRun();
     std::optional<AutoPlayer> player;
-    if (options_.autoplay) player.emplace(session.engine());
+    // A replay's inputs all come from the file.
+    if (options_.autoplay && !replaying) player.emplace(session.engine());
+    long frameIndex = 0;
+    const bool recordingRun = !options_.record.empty();
+    if (recordingRun) {
+        recording.version = ROTORLINE_VERSION;
+        recording.seed = sessionSettings.seed;
+        recording.ads = sessionSettings.ads;
+        recording.screenWidth = sessionSettings.screenWidth;
+        recording.screenHeight = sessionSettings.screenHeight;
+        Input::state().setEventSink([&](const InputState::Event& e) { recording.entries.push_back({frameIndex, e}); });
+    }
+    size_t nextReplayed = 0;
     std::optional<FrameProfile> profile;
     Ref<GameControllerScript> controller;
     if (options_.profile) {
@@ -162,7 +204,11 @@ int HeadlessRunner::run() {
     Ref<LevelController> lastLevelRef;
     auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !session.wantsToQuit(); ++i) {
+        frameIndex = i;
         if (player) player->beforeFrame();  // its touches reach this frame
+        for (; nextReplayed < recording.entries.size() && replaying && recording.entries[nextReplayed].frame <= i;
+             ++nextReplayed)
+            Input::state().feed(recording.entries[nextReplayed].event);
         if (profile) {
             const auto start = std::chrono::steady_clock::now();
             AllocationCounter::begin();
@@ -179,6 +225,7 @@ int HeadlessRunner::run() {
         } else {
             session.engine().frame(kFrameSeconds);
         }
+        frameIndex = i + 1;  // events queued from here on reach the next frame
         if (player) {
             player->afterFrame();
             // The run ends once the last win's result screens are confirmed, so the saved record holds it.
@@ -191,6 +238,14 @@ int HeadlessRunner::run() {
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (player) player->finish();
     session.stop();
+    if (recordingRun) {
+        Input::state().setEventSink({});
+        recording.frames = frameIndex;
+        if (!recording.save(options_.record, error)) {
+            std::fprintf(stderr, "rotorline: --record: %s\n", error.c_str());
+            return 1;
+        }
+    }
     double simulated = static_cast<double>(Time::frameCount()) * kFrameSeconds;
     std::printf("headless: %d frames, %.1f s simulated in %.0f ms (%.0fx real time)\n", Time::frameCount(), simulated,
                 wallMs, wallMs > 0 ? simulated * 1000.0 / wallMs : 0.0);

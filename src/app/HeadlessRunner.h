@@ -5,6 +5,8 @@
 
 namespace rl {
 
+class InputRecording;
+
 // Runs the game without a window in exact 1/60 s frames of simulated real time.
 class HeadlessRunner {
 public:
@@ -14,6 +16,7 @@ public:
 
 private:
     long framesToRun() const;
+    bool loadReplay(InputRecording& recording) const;
     const CommandLine& options_;
 };
 

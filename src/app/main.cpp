@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
                          asked);
         return 2;
     }
+    // Window frames follow the wall clock, so their inputs would not replay exactly: say so rather than write a
+    // recording that cannot be trusted.
+    if (window && !options->record.empty()) {
+        std::fprintf(stderr, "rotorline: --record needs a headless run (add --headless)\n");
+        return 2;
+    }
     if (!window && !options->headless) {
         // Without a display and without options the game shows itself working: the built-in player plays the
         // tutorial and the first two campaign levels headless.

@@ -40,6 +40,11 @@ void GameControllerScript::updateAirstrikeUI() {
                          level && level->isAirstrikeLevel && level->currentStageIndex == 0);
 }
 
+bool GameControllerScript::isAirstrikeButtonShown() const {
+    const GameObject* canvas = airstrikePanel->AirstrikeCanvas.get();
+    return canvas && canvas->activeInHierarchy();
+}
+
 void GameControllerScript::onAirStrike() {
     if (airstrikesAvailable > 0) {
         if (LevelController* level = currentLevelController()) level->applyAirStrike();

@@ -163,6 +163,8 @@ public:
     void awake() override;
     // The start-up sequence.
     void start() override;
+    // The pad's Start button opens and closes the settings, as Esc does.
+    void update() override;
     void onApplicationQuit() override;
 
     // --- start-up, acts and the main menu ---
@@ -312,6 +314,8 @@ public:
     // The panel: fill, counter and icons; the hint when the charge has just filled on the airstrike level's first
     // stage.
     void updateAirstrikeUI();
+    // The airstrike's button is on screen (the pad's airstrike button does what a tap on it would).
+    bool isAirstrikeButtonShown() const;
     // The airstrike button: the strike, else the rearm video (the game pauses), else the not-ready warning.
     void onAirStrike();
 

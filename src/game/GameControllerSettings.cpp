@@ -10,6 +10,7 @@
 #include "level/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/AudioListener.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
@@ -33,6 +34,10 @@ void GameControllerScript::onMenu() {
     activateSoundIcons();
     if (!alreadyOpen) oldTimeScale = Time::timeScale();
     applyTimeScale(0);
+}
+
+void GameControllerScript::update() {
+    if (Input::getPadButtonDown(PadButton::Start)) onMenuKey();
 }
 
 void GameControllerScript::onMenuKey() {

@@ -12,6 +12,7 @@
 #include "game/GameEnums.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
+#include "platform/input/PadAim.h"
 #include "platform/input/TouchPhase.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -213,6 +214,11 @@ private:
     GameObject* rig() const;
     void setFocalPosition(const Vector3& p);
     void castThroughFocal(RaycastHit& into);
+    // The pad or keyboard: the stick moves the crosshair, the fire button (or auto-fire) holds the gun down.
+    void handlePad();
+    void stopPadFiring();
+    PadAim padAim_;
+    bool padFiring_ = false;
     void aim();
     void showDamageNumber(const Vector3& pos, int value, float size);
     GameObject* instantiate(const std::string& path);

@@ -53,6 +53,7 @@ void LevelController::update() {
     }
 
     if (levelState == LevelState::EndLevel) {
+        stopPadFiring();
         if (levelType == LevelType::Common) {
             if (GameObject* target = endLevelShootObject.get()) Shoot(target->transform().position(), target);
         }
@@ -70,6 +71,41 @@ void LevelController::update() {
     if (Input::getMouseButtonDown(0)) HandleTouch(0, mouse, TouchPhase::Began);
     if (Input::getMouseButton(0)) HandleTouch(0, mouse, TouchPhase::Moved);
     if (Input::getMouseButtonUp(0)) HandleTouch(0, mouse, TouchPhase::Ended);
+    if (!Input::getMouseButton(0) && !Input::getMouseButtonUp(0)) handlePad();
+}
+
+void LevelController::handlePad() {
+    if (levelState != LevelState::Active) {
+        stopPadFiring();
+        padAim_.reset();
+        return;
+    }
+    GameControllerScript* gc = gameController.get();
+    if (gc && Input::getPadButtonDown(PadButton::Airstrike) && gc->isAirstrikeButtonShown()) gc->onAirStrike();
+    // The drag's own speed: a finger moves in real time whatever the game's time scale.
+    const Vector2 step = padAim_.step(Input::padStick(), Time::unscaledDeltaTime());
+    const bool moved = step.x != 0 || step.y != 0;
+    if (moved) {
+        const Vector3 p = focalPosition();
+        setFocalPosition({std::clamp(p.x + step.x, minFPX, maxFPX), std::clamp(p.y + step.y, minFPY, maxFPY), p.z});
+        castThroughFocal(hitOnScreen);
+        aim();
+    }
+    const bool fire = Input::getPadButton(PadButton::Fire);
+    if (fire && !padFiring_) {
+        padFiring_ = true;
+        isShooting = true;
+        castThroughFocal(hitOnScreen);
+        aim();
+    } else if (!fire && padFiring_) {
+        stopPadFiring();
+    }
+}
+
+void LevelController::stopPadFiring() {
+    if (!padFiring_) return;
+    padFiring_ = false;
+    stopShooting();
 }
 
 void LevelController::aim() {

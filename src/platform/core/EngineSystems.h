@@ -5,6 +5,7 @@ namespace rl {
 
 class Engine;
 class UiEventSystem;
+class UiFocusNavigator;
 
 // The engine's standard systems hooked into the frame phases: input and UI events at the frame start, the physics
 // world after each physics tick, renderer visibility last. Both runners and the end-to-end tests install the same set.
@@ -16,10 +17,12 @@ public:
     EngineSystems& operator=(const EngineSystems&) = delete;
 
     UiEventSystem& uiEvents() { return *uiEvents_; }
+    UiFocusNavigator& uiFocus() { return *uiFocus_; }
 
 private:
     Engine& engine_;
     std::unique_ptr<UiEventSystem> uiEvents_;
+    std::unique_ptr<UiFocusNavigator> uiFocus_;
     int hooks_[3] = {};
 };
 

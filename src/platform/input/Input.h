@@ -18,6 +18,11 @@ public:
     static bool getMouseButton(int button) { return state().getMouseButton(button); }
     static bool getMouseButtonUp(int button) { return state().getMouseButtonUp(button); }
     static Vector2 mousePosition() { return state().mousePosition(); }
+    static bool getPadButtonDown(PadButton b) { return state().getPadButtonDown(b); }
+    static bool getPadButton(PadButton b) { return state().getPadButton(b); }
+    static bool getPadButtonUp(PadButton b) { return state().getPadButtonUp(b); }
+    static Vector2 padStick() { return state().padStick(); }
+    static bool padInUse() { return state().padInUse(); }
 
     // Called once per frame at the frame start, before anything reads input.
     static void beginFrame() { state().beginFrame(); }

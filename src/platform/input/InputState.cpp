@@ -13,22 +13,43 @@ InputState::InputState() {
 }
 
 void InputState::touchDown(int fingerId, Vector2 position) {
-    queue_.push_back({EventKind::TouchDown, fingerId, position, true});
+    queue({EventKind::TouchDown, fingerId, position, true});
 }
 void InputState::touchMove(int fingerId, Vector2 position) {
-    queue_.push_back({EventKind::TouchMove, fingerId, position, true});
+    queue({EventKind::TouchMove, fingerId, position, true});
 }
 void InputState::touchUp(int fingerId, Vector2 position) {
-    queue_.push_back({EventKind::TouchUp, fingerId, position, false});
+    queue({EventKind::TouchUp, fingerId, position, false});
 }
 void InputState::touchCancel(int fingerId) {
-    queue_.push_back({EventKind::TouchCancel, fingerId, {}, false});
+    queue({EventKind::TouchCancel, fingerId, {}, false});
 }
 void InputState::mouseMove(Vector2 position) {
-    queue_.push_back({EventKind::MouseMove, 0, position, false});
+    queue({EventKind::MouseMove, 0, position, false});
 }
 void InputState::mouseButton(bool down, int button) {
-    queue_.push_back({EventKind::MouseButton, button, {}, down});
+    queue({EventKind::MouseButton, button, {}, down});
+}
+
+void InputState::padButton(PadButton button, bool down) {
+    queue({EventKind::PadButton, static_cast<int>(button), {}, down});
+}
+void InputState::padStick(Vector2 value) {
+    queue({EventKind::PadStick, 0, value, false});
+}
+
+void InputState::queue(const Event& e) {
+    queue_.push_back(e);
+    if (sink_) sink_(e);
+}
+
+void InputState::feed(const Event& e) {
+    queue(e);
+}
+
+void InputState::syntheticTap(Vector2 position) {
+    queue_.push_back({EventKind::TouchDown, syntheticFinger, position, true});
+    queue_.push_back({EventKind::TouchUp, syntheticFinger, position, false});
 }
 
 void InputState::beginFrame() {
@@ -44,6 +65,8 @@ void InputState::beginFrame() {
         r.deferred = false;
     }
     for (ButtonState& b : buttons_)
+        b.down = b.up = false;
+    for (ButtonState& b : padButtons_)
         b.down = b.up = false;
     mouseChanged_ = false;
 
@@ -61,6 +84,10 @@ void InputState::reset() {
         b = {};
     mousePosition_ = {};
     mouseChanged_ = false;
+    for (ButtonState& b : padButtons_)
+        b = {};
+    padStick_ = {};
+    padInUse_ = false;
 }
 
 Touch InputState::getTouch(int index) const {
@@ -79,6 +106,16 @@ bool InputState::getMouseButtonUp(int button) const {
     return button >= 0 && button < mouseButtonCount && buttons_[button].up;
 }
 
+bool InputState::getPadButtonDown(PadButton button) const {
+    return padButtons_[static_cast<int>(button)].down;
+}
+bool InputState::getPadButton(PadButton button) const {
+    return padButtons_[static_cast<int>(button)].held;
+}
+bool InputState::getPadButtonUp(PadButton button) const {
+    return padButtons_[static_cast<int>(button)].up;
+}
+
 InputState::TouchRecord* InputState::findTouch(int fingerId) {
     for (TouchRecord& r : touches_)
         if (r.touch.fingerId == fingerId) return &r;
@@ -86,7 +123,27 @@ InputState::TouchRecord* InputState::findTouch(int fingerId) {
 }
 
 bool InputState::apply(const Event& e) {
+    if (e.kind == EventKind::PadButton || e.kind == EventKind::PadStick) return applyPad(e);
+    if (e.kind == EventKind::MouseButton && e.down) padInUse_ = false;
+    if (e.kind == EventKind::TouchDown && e.id != syntheticFinger) padInUse_ = false;
     return e.kind == EventKind::MouseMove || e.kind == EventKind::MouseButton ? applyMouse(e) : applyTouch(e);
+}
+
+bool InputState::applyPad(const Event& e) {
+    if (e.kind == EventKind::PadStick) {
+        padStick_ = e.position;
+        if (e.position.x != 0 || e.position.y != 0) padInUse_ = true;
+        return true;
+    }
+    if (e.id < 0 || e.id >= PadButtonCount) return true;
+    ButtonState& b = padButtons_[e.id];
+    if (b.held == e.down) return true;
+    // One change per button and frame, like the mouse: a press and release between two frames shows both.
+    if (b.down || b.up) return false;
+    b.held = e.down;
+    (e.down ? b.down : b.up) = true;
+    padInUse_ = true;
+    return true;
 }
 
 bool InputState::applyTouch(const Event& e) {

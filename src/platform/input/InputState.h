@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "platform/input/PadButton.h"
 #include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
 
@@ -26,6 +28,10 @@ public:
     void touchCancel(int fingerId);
     void mouseMove(Vector2 position);
     void mouseButton(bool down, int button = 0);
+    // A game controller or the keyboard standing in for one: buttons, and the aiming stick in [-1, 1] per axis
+    // (y up). The stick's latest value holds until the next one.
+    void padButton(PadButton button, bool down);
+    void padStick(Vector2 value);
 
     // Applies the queued events to this frame's view.
     void beginFrame();
@@ -39,17 +45,43 @@ public:
     bool getMouseButton(int button) const;      // held
     bool getMouseButtonUp(int button) const;    // released this frame
     Vector2 mousePosition() const { return mousePosition_; }
+    bool getPadButtonDown(PadButton button) const;  // pressed this frame
+    bool getPadButton(PadButton button) const;      // held
+    bool getPadButtonUp(PadButton button) const;    // released this frame
+    Vector2 padStick() const { return padStick_; }
+    // True when the pad or keyboard was the last device used (prompts and the focus highlight follow it).
+    bool padInUse() const { return padInUse_; }
     // Events still waiting for a later frame (diagnostics, tests).
     size_t pendingEventCount() const { return queue_.size(); }
 
-private:
-    enum class EventKind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseButton };
+    // Every event fed from outside, as it is queued: a recording taps here. Events the engine makes up itself
+    // (a menu confirm turned into a tap) are queued with synthetic() and not passed on, since a replay makes
+    // them again.
+    enum class EventKind : uint8_t {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseButton,
+        PadButton,
+        PadStick
+    };
     struct Event {
         EventKind kind;
-        int id;  // finger id or mouse button
-        Vector2 position;
+        int id;            // finger id, mouse button or pad button
+        Vector2 position;  // touch and mouse positions; the stick's value
         bool down;
     };
+    using EventSink = std::function<void(const Event&)>;
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // Queues an event as if it had been fed through the calls above (a replay).
+    void feed(const Event& e);
+    // Queues a tap the engine makes itself, with its own finger; never passed to the sink.
+    static constexpr int syntheticFinger = 99;
+    void syntheticTap(Vector2 position);
+
+private:
     struct TouchRecord {
         Touch touch;
         Vector2 lastFramePosition;
@@ -64,6 +96,8 @@ private:
     bool apply(const Event& e);
     bool applyTouch(const Event& e);
     bool applyMouse(const Event& e);
+    bool applyPad(const Event& e);
+    void queue(const Event& e);
     TouchRecord* findTouch(int fingerId);
 
     std::vector<Event> queue_;
@@ -71,6 +105,10 @@ private:
     ButtonState buttons_[mouseButtonCount];
     Vector2 mousePosition_;
     bool mouseChanged_ = false;  // a button changed this frame: later mouse events wait
+    ButtonState padButtons_[PadButtonCount];
+    Vector2 padStick_;
+    bool padInUse_ = false;
+    EventSink sink_;
 };
 
 }  // namespace rl

@@ -188,10 +188,12 @@ void DesktopClient::pollEvents(InputState& input) {
                     screenshotWanted_ = true;
                     break;
                 default:
+                    bridge_->handle(e);
                     break;
             }
             continue;
         }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) bridge_->padRemoved();
         if (rumble_ && rumble_->handle(e)) continue;
         bridge_->handle(e);
     }

@@ -91,9 +91,162 @@ bool SdlInputBridge::handle(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return handleKey(e);
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return handleController(e);
         default:
             return false;
     }
+}
+
+namespace {
+constexpr int kAimLeft = 1, kAimRight = 2, kAimDown = 4, kAimUp = 8;
+// The trigger counts as pulled past this and as let go below the lower mark, so a resting trigger never chatters.
+constexpr float kTriggerPull = 0.5f, kTriggerRelease = 0.3f;
+}  // namespace
+
+bool SdlInputBridge::handleKey(const SDL_Event& e) {
+    if (e.key.repeat) return true;
+    const bool down = e.type == SDL_KEYDOWN;
+    int aim = 0;
+    switch (e.key.keysym.sym) {
+        case SDLK_LEFT:
+            setPadButton(PadButton::Left, down, true);
+            [[fallthrough]];
+        case SDLK_a:
+            aim = kAimLeft;
+            break;
+        case SDLK_RIGHT:
+            setPadButton(PadButton::Right, down, true);
+            [[fallthrough]];
+        case SDLK_d:
+            aim = kAimRight;
+            break;
+        case SDLK_DOWN:
+            setPadButton(PadButton::Down, down, true);
+            [[fallthrough]];
+        case SDLK_s:
+            aim = kAimDown;
+            break;
+        case SDLK_UP:
+            setPadButton(PadButton::Up, down, true);
+            [[fallthrough]];
+        case SDLK_w:
+            aim = kAimUp;
+            break;
+        case SDLK_SPACE:
+            setPadButton(PadButton::Fire, down, true);
+            return true;
+        case SDLK_f:
+            setPadButton(PadButton::Airstrike, down, true);
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            setPadButton(PadButton::Confirm, down, true);
+            return true;
+        case SDLK_BACKSPACE:
+            setPadButton(PadButton::Back, down, true);
+            return true;
+        default:
+            return false;
+    }
+    aimKeys_ = down ? aimKeys_ | aim : aimKeys_ & ~aim;
+    sendStick();
+    return true;
+}
+
+bool SdlInputBridge::handleController(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERAXISMOTION) {
+        const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+        switch (e.caxis.axis) {
+            case SDL_CONTROLLER_AXIS_LEFTX:
+                sticks_[0].x = v;
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTY:
+                sticks_[0].y = -v;
+                break;  // SDL's y points down
+            case SDL_CONTROLLER_AXIS_RIGHTX:
+                sticks_[1].x = v;
+                break;
+            case SDL_CONTROLLER_AXIS_RIGHTY:
+                sticks_[1].y = -v;
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+                const bool held = padHeld_[static_cast<int>(PadButton::Fire)];
+                if (!held && v >= kTriggerPull) setPadButton(PadButton::Fire, true, false);
+                if (held && v <= kTriggerRelease) setPadButton(PadButton::Fire, false, false);
+                return true;
+            }
+            default:
+                return true;
+        }
+        sendStick();
+        return true;
+    }
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            setPadButton(PadButton::Confirm, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            setPadButton(PadButton::Back, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            setPadButton(PadButton::Airstrike, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            setPadButton(PadButton::Start, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            setPadButton(PadButton::Up, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            setPadButton(PadButton::Down, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            setPadButton(PadButton::Left, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            setPadButton(PadButton::Right, down, false);
+            break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            setPadButton(PadButton::Fire, down, false);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void SdlInputBridge::setPadButton(PadButton b, bool down, bool fromKeyboard) {
+    const int i = static_cast<int>(b);
+    const bool before = padHeld_[i] || keyHeld_[i];
+    (fromKeyboard ? keyHeld_ : padHeld_)[i] = down;
+    const bool after = padHeld_[i] || keyHeld_[i];
+    if (before != after) input_.padButton(b, after);
+}
+
+void SdlInputBridge::sendStick() {
+    // The stick pushed further wins; the keys count as full deflection, diagonals included.
+    Vector2 keys{static_cast<float>(((aimKeys_ & kAimRight) ? 1 : 0) - ((aimKeys_ & kAimLeft) ? 1 : 0)),
+                 static_cast<float>(((aimKeys_ & kAimUp) ? 1 : 0) - ((aimKeys_ & kAimDown) ? 1 : 0))};
+    Vector2 best = keys.normalized();
+    for (const Vector2& s : sticks_)
+        if (s.sqrMagnitude() > best.sqrMagnitude()) best = s;
+    if (best == lastStick_) return;
+    lastStick_ = best;
+    input_.padStick(best);
+}
+
+void SdlInputBridge::padRemoved() {
+    for (int i = 0; i < PadButtonCount; ++i)
+        if (padHeld_[i]) setPadButton(static_cast<PadButton>(i), false, false);
+    sticks_[0] = sticks_[1] = {};
+    sendStick();
 }
 
 void SdlInputBridge::releaseAll() {
@@ -105,6 +258,11 @@ void SdlInputBridge::releaseAll() {
         if (buttons_[b]) input_.mouseButton(false, b);
         buttons_[b] = false;
     }
+    // Keys released while another window has the focus are never reported to us.
+    for (int i = 0; i < PadButtonCount; ++i)
+        if (keyHeld_[i]) setPadButton(static_cast<PadButton>(i), false, true);
+    aimKeys_ = 0;
+    sendStick();
 }
 
 }  // namespace rl

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocusNavigator.h"
 #include "platform/ui/UiLayout.h"
 
 namespace rl {
@@ -38,8 +39,26 @@ void UiRenderer::draw(const Letterbox& letterbox, const ServiceOverlayView* over
             std::swap(roots_[j - 1], roots_[j]);
     for (const Canvas* c : roots_)
         drawCanvas(*c);
+    drawFocus();
     if (overlays && overlays->active()) overlays->draw(batcher_, *textures_, layout_, screen, realTime);
     batcher_.flush();
+}
+
+void UiRenderer::drawFocus() {
+    // The pad's focus: a bright frame just outside the focused button.
+    Rect r;
+    const UiFocusNavigator* focus = UiFocusNavigator::current();
+    if (!focus || !focus->focusRect(r)) return;
+    constexpr float kGap = 6, kThickness = 10;
+    const Color colour{1.0f, 0.85f, 0.1f, 1.0f};
+    const float x0 = r.xMin() - kGap - kThickness, x1 = r.xMax() + kGap + kThickness;
+    const float y0 = r.yMin() - kGap - kThickness, y1 = r.yMax() + kGap + kThickness;
+    const Affine2 screen;
+    const SpriteAtlas::Sprite& white = textures_->white();
+    batcher_.sprite(screen, Rect::minMax({x0, y0}, {x1, y0 + kThickness}), white, colour);
+    batcher_.sprite(screen, Rect::minMax({x0, y1 - kThickness}, {x1, y1}), white, colour);
+    batcher_.sprite(screen, Rect::minMax({x0, y0 + kThickness}, {x0 + kThickness, y1 - kThickness}), white, colour);
+    batcher_.sprite(screen, Rect::minMax({x1 - kThickness, y0 + kThickness}, {x1, y1 - kThickness}), white, colour);
 }
 
 void UiRenderer::drawCanvas(const Canvas& canvas) {

@@ -31,6 +31,7 @@ public:
 
 private:
     void drawCanvas(const Canvas& canvas);
+    void drawFocus();
 
     AtlasTexture* textures_ = nullptr;
     UiBatcher batcher_;

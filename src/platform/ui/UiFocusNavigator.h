@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Rect.h"
+
+namespace rl {
+
+class InputState;
+class Scene;
+class UiEventSystem;
+
+// Menus without a pointer: while the pad or keyboard is the device in use, one button that a tap could reach holds
+// the focus; the d-pad moves it to the nearest such button in that direction, confirm taps it where it is drawn
+// (so it acts exactly like a finger), back taps a reachable close or back button. A pointer press ends the focus,
+// so a player who never touches a pad never sees it.
+class UiFocusNavigator {
+public:
+    UiFocusNavigator(Scene& scene, InputState& input, const UiEventSystem& events);
+    ~UiFocusNavigator();
+    UiFocusNavigator(const UiFocusNavigator&) = delete;
+    UiFocusNavigator& operator=(const UiFocusNavigator&) = delete;
+
+    static UiFocusNavigator* current();
+    void makeCurrent();
+
+    // Once per frame, after the input's frame start and before the UI events step.
+    void step();
+    // The focused button's object, or null.
+    GameObject* focused() const { return focused_.get(); }
+    // Where the focus highlight goes; false when nothing is focused.
+    bool focusRect(Rect& out) const;
+
+private:
+    struct Candidate {
+        GameObject* object;
+        Rect rect;
+        Vector2 clickPoint;
+    };
+
+    void collect();
+    const Candidate* find(const GameObject* object) const;
+    const Candidate* preferred() const;
+    const Candidate* nearestTo(Vector2 point) const;
+    const Candidate* nextInDirection(const Candidate& from, Vector2 direction) const;
+    const Candidate* backButton() const;
+
+    Scene& scene_;
+    InputState& input_;
+    const UiEventSystem& events_;
+    std::vector<Candidate> candidates_;  // reserved up front
+    Ref<GameObject> focused_;
+    Rect lastRect_;
+    bool hadFocus_ = false;
+};
+
+}  // namespace rl
