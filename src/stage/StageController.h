@@ -33,7 +33,7 @@ public:
     static constexpr float backViewStartMoveSeconds = 3;
     static constexpr float boatStartSeconds = 1;
     static constexpr float stageClearedProgress = 0.92f;  // share of the targets that ends a running stage
-    static constexpr float convoyWearPerFrame = 0.1f;  // per frame tick, not per second
+    static constexpr float convoyWearPerFrame = 0.1f;     // per frame tick, not per second
 
     StageType stageType = StageType::KillEmAll;
     Ref<LevelController> levelController;  // set when the level is created

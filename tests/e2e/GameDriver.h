@@ -38,7 +38,8 @@ public:
     Engine& engine() { return session_.engine(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) session_.engine().frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            session_.engine().frame(1.0 / 60.0);
     }
     // Runs frames until the condition holds; false after the limit.
     bool runUntil(const std::function<bool()>& done, double seconds) {

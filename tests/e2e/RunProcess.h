@@ -16,14 +16,15 @@ struct ProcessResult {
 
 // environment: words for env(1) placed before the binary, e.g. "-u DISPLAY XDG_DATA_HOME=/tmp/x".
 inline ProcessResult runGame(const std::string& arguments, const std::string& environment = "") {
-    std::string command = std::string("SDL_AUDIODRIVER=dummy env ") + environment + " '" + ROTORLINE_BINARY + "' " +
-                          arguments + " 2>&1";
+    std::string command =
+        std::string("SDL_AUDIODRIVER=dummy env ") + environment + " '" + ROTORLINE_BINARY + "' " + arguments + " 2>&1";
     ProcessResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer;
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
     int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;

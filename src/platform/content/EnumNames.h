@@ -11,11 +11,11 @@ std::vector<std::string> splitEnumNames(std::string_view list);
 
 // Declares an enum class numbered from 0 and its names for content, logs and analytics:
 // RL_ENUM(GameState, Loading, LevelLoad) gives enumNames(GameState{}) and enumName(GameState::Loading).
-#define RL_ENUM(Name, ...)                                                                  \
-    enum class Name { __VA_ARGS__ };                                                        \
-    inline const std::vector<std::string>& enumNames(Name) {                                \
+#define RL_ENUM(Name, ...)                                                                \
+    enum class Name { __VA_ARGS__ };                                                      \
+    inline const std::vector<std::string>& enumNames(Name) {                              \
         static const std::vector<std::string> names = ::rl::splitEnumNames(#__VA_ARGS__); \
-        return names;                                                                       \
+        return names;                                                                     \
     }
 
 template <class E>

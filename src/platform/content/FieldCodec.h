@@ -29,7 +29,9 @@ template <class R>
 class FieldList;
 
 template <class R>
-concept ContentRecord = requires(FieldList<R>& list) { R::describeFields(list); };
+concept ContentRecord = requires(FieldList<R>& list) {
+    R::describeFields(list);
+};
 
 namespace detail {
 bool readNumber(const Json& j, double& out, FieldLoadContext& ctx, bool wantInt);
@@ -77,8 +79,10 @@ struct FieldCodec<N> {
         return true;
     }
     static Json write(const N& v) {
-        if constexpr (std::is_integral_v<N>) return Json(static_cast<int64_t>(v));
-        else return Json(static_cast<double>(v));
+        if constexpr (std::is_integral_v<N>)
+            return Json(static_cast<int64_t>(v));
+        else
+            return Json(static_cast<double>(v));
     }
 };
 
@@ -168,7 +172,8 @@ struct FieldCodec<E> {
             }
         }
         std::string allowed;
-        for (const auto& n : enumNames(E{})) allowed += (allowed.empty() ? "" : ", ") + n;
+        for (const auto& n : enumNames(E{}))
+            allowed += (allowed.empty() ? "" : ", ") + n;
         ctx.error("expected one of " + allowed + ", got " + (j.isString() ? "\"" + j.asString() + "\"" : j.dump()));
         return false;
     }
@@ -179,13 +184,18 @@ struct FieldCodec<E> {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static const TypeInfo* componentType() {
-        if constexpr (std::is_same_v<T, GameObject>) return nullptr;
-        else return &T::staticType();
+        if constexpr (std::is_same_v<T, GameObject>)
+            return nullptr;
+        else
+            return &T::staticType();
     }
     static std::string typeName() {
-        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
-        else if (detail::registeringClassName<T>) return std::string(detail::registeringClassName<T>) + " reference";
-        else return T::staticType().name() + " reference";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object reference";
+        else if (detail::registeringClassName<T>)
+            return std::string(detail::registeringClassName<T>) + " reference";
+        else
+            return T::staticType().name() + " reference";
     }
     static bool read(Ref<T>& out, const Json& j, FieldLoadContext& ctx) {
         if (j.isNull()) {
@@ -228,12 +238,14 @@ struct FieldCodec<std::vector<F>> {
     }
     static Json write(const std::vector<F>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push(FieldCodec<F>::write(e));
+        for (const auto& e : v)
+            a.push(FieldCodec<F>::write(e));
         return a;
     }
     static void remap(std::vector<F>& v, const RefRemap& map) {
-        if constexpr (requires(F& f) { FieldCodec<F>::remap(f, map); })
-            for (auto& e : v) FieldCodec<F>::remap(e, map);
+        if constexpr (requires(F & f) { FieldCodec<F>::remap(f, map); })
+            for (auto& e : v)
+                FieldCodec<F>::remap(e, map);
     }
 };
 
@@ -250,9 +262,11 @@ public:
     FieldList& add(const char* name, F R::*member) {
         Entry e;
         e.name = name;
-        e.read = [member](R& r, const Json& j, FieldLoadContext& ctx) { return FieldCodec<F>::read(r.*member, j, ctx); };
+        e.read = [member](R& r, const Json& j, FieldLoadContext& ctx) {
+            return FieldCodec<F>::read(r.*member, j, ctx);
+        };
         e.write = [member](const R& r) { return FieldCodec<F>::write(r.*member); };
-        if constexpr (requires(F& f, const RefRemap& m) { FieldCodec<F>::remap(f, m); })
+        if constexpr (requires(F & f, const RefRemap& m) { FieldCodec<F>::remap(f, m); })
             e.remap = [member](R& r, const RefRemap& m) { FieldCodec<F>::remap(r.*member, m); };
         entries.push_back(std::move(e));
         return *this;
@@ -293,7 +307,8 @@ struct FieldCodec<R> {
     }
     static Json write(const R& r) {
         Json o = Json::object();
-        for (const auto& e : fields().entries) o.set(e.name, e.write(r));
+        for (const auto& e : fields().entries)
+            o.set(e.name, e.write(r));
         return o;
     }
     static void remap(R& r, const RefRemap& map) {

@@ -56,7 +56,7 @@ public:
             return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx);
         };
         f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
-        if constexpr (requires(F& v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
+        if constexpr (requires(F & v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
             f.remap = [member](Component& c, const RefRemap& m) {
                 FieldCodec<F>::remap(static_cast<T&>(c).*member, m);
             };
@@ -78,7 +78,7 @@ public:
         f.write = [part, member](const Component& c) {
             return FieldCodec<F>::write(detail::partOf(static_cast<const T&>(c).*part).*member);
         };
-        if constexpr (requires(F& v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
+        if constexpr (requires(F & v, const RefRemap& m) { FieldCodec<F>::remap(v, m); })
             f.remap = [part, member](Component& c, const RefRemap& m) {
                 FieldCodec<F>::remap(detail::partOf(static_cast<T&>(c).*part).*member, m);
             };
@@ -120,15 +120,19 @@ const TypeInfo& registerComponentType(const char* name) {
 }  // namespace rl
 
 // Inside the class body: declares the registered type, the clone and the field description.
-#define RL_COMPONENT(Type, Base)                                                                  \
-public:                                                                                           \
-    using BaseType = Base;                                                                        \
-    using RegisteredType = Type;                                                                  \
-    static const ::rl::TypeInfo& staticType();                                                    \
-    const ::rl::TypeInfo& typeInfo() const override { return staticType(); }                      \
-    std::unique_ptr<::rl::Component> clone() const override { return ::rl::cloneComponent<Type>(*this); } \
-    static void describe(::rl::TypeBuilder<Type>& type);                                          \
-                                                                                                  \
+#define RL_COMPONENT(Type, Base)                              \
+public:                                                       \
+    using BaseType = Base;                                    \
+    using RegisteredType = Type;                              \
+    static const ::rl::TypeInfo& staticType();                \
+    const ::rl::TypeInfo& typeInfo() const override {         \
+        return staticType();                                  \
+    }                                                         \
+    std::unique_ptr<::rl::Component> clone() const override { \
+        return ::rl::cloneComponent<Type>(*this);             \
+    }                                                         \
+    static void describe(::rl::TypeBuilder<Type>& type);      \
+                                                              \
 private:
 
 // In the class's .cpp file: registers it at start-up (the core library is linked whole, so this always runs).

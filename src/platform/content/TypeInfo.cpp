@@ -22,7 +22,9 @@ bool Component::isA(const TypeInfo& type) const {
     return typeInfo().isA(type);
 }
 
-std::unique_ptr<Component> TypeInfo::create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Component> TypeInfo::create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
     for (const TypeInfo* t = this; t; t = t->base_)
@@ -40,7 +42,8 @@ const MethodInfo* TypeInfo::findMethod(std::string_view n) const {
 
 void TypeInfo::forEachField(const std::function<void(const FieldInfo&)>& fn) const {
     for (const TypeInfo* t = this; t; t = t->base_)
-        for (const auto& f : t->fields_) fn(f);
+        for (const auto& f : t->fields_)
+            fn(f);
 }
 
 TypeRegistry& TypeRegistry::instance() {
@@ -59,7 +62,9 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::all() const { return types_; }
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    return types_;
+}
 
 const TypeInfo& Component::staticType() {
     static const TypeInfo info("Component", nullptr, nullptr);
@@ -71,11 +76,14 @@ std::vector<std::string> splitEnumNames(std::string_view list) {
     size_t pos = 0;
     while (pos <= list.size()) {
         size_t comma = list.find(',', pos);
-        std::string_view part = list.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view part =
+            list.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         if (size_t eq = part.find('='); eq != std::string_view::npos) part = part.substr(0, eq);
         auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-        while (!part.empty() && isSpace(part.front())) part.remove_prefix(1);
-        while (!part.empty() && isSpace(part.back())) part.remove_suffix(1);
+        while (!part.empty() && isSpace(part.front()))
+            part.remove_prefix(1);
+        while (!part.empty() && isSpace(part.back()))
+            part.remove_suffix(1);
         if (!part.empty()) names.emplace_back(part);
         if (comma == std::string_view::npos) break;
         pos = comma + 1;
@@ -87,7 +95,8 @@ namespace detail {
 
 bool readNumber(const Json& j, double& out, FieldLoadContext& ctx, bool wantInt) {
     if (!j.isNumber()) {
-        ctx.error(std::string("expected ") + (wantInt ? "an integer" : "a number") + ", got " + Json::describe(j.kind()));
+        ctx.error(std::string("expected ") + (wantInt ? "an integer" : "a number") + ", got " +
+                  Json::describe(j.kind()));
         return false;
     }
     double d = j.asDouble();

@@ -20,7 +20,7 @@ struct FieldInfo {
     std::string name;
     std::string typeName;  // as shown in content errors and docs: "float", "Vector3", "GameObject ref", ...
     std::function<bool(Component&, const Json&, FieldLoadContext&)> read;
-    std::function<Json(const Component&)> write;       // the value as content would write it (refs as none)
+    std::function<Json(const Component&)> write;             // the value as content would write it (refs as none)
     std::function<void(Component&, const RefRemap&)> remap;  // empty for fields without references
 };
 

@@ -26,7 +26,9 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+    return gCurrent;
+}
 
 int Engine::addHook(Phase phase, Hook hook) {
     hooks_.push_back({nextHook_, phase, std::move(hook)});
@@ -72,7 +74,8 @@ void Engine::frame(double realDeltaSeconds) {
 
 void Engine::quit() {
     scene_->applicationQuit();
-    for (auto& h : quitHooks_) h();
+    for (auto& h : quitHooks_)
+        h();
 }
 
 }  // namespace rl

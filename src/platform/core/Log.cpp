@@ -14,10 +14,14 @@ Log::Sink& sink() {
 
 const char* toString(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -31,8 +35,14 @@ void Log::write(LogLevel level, std::string_view line) {
     std::fprintf(stderr, "[%s] %.*s\n", toString(level), static_cast<int>(line.size()), line.data());
 }
 
-void Log::setMinimumLevel(LogLevel level) { gMinimum = level; }
-LogLevel Log::minimumLevel() { return gMinimum; }
-void Log::setSink(Sink s) { sink() = std::move(s); }
+void Log::setMinimumLevel(LogLevel level) {
+    gMinimum = level;
+}
+LogLevel Log::minimumLevel() {
+    return gMinimum;
+}
+void Log::setSink(Sink s) {
+    sink() = std::move(s);
+}
 
 }  // namespace rl

@@ -53,9 +53,15 @@ ObjectTable& table() {
 
 Object::Object() : id_(table().add(this)) {}
 Object::Object(const Object&) : id_(table().add(this)) {}
-Object::~Object() { table().remove(id_); }
+Object::~Object() {
+    table().remove(id_);
+}
 
-Object* Object::resolve(ObjectId id) { return table().resolve(id); }
-size_t Object::liveCount() { return table().live; }
+Object* Object::resolve(ObjectId id) {
+    return table().resolve(id);
+}
+size_t Object::liveCount() {
+    return table().live;
+}
 
 }  // namespace rl

@@ -5,9 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace rl {
 
@@ -36,12 +35,16 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;       // overlong
-        else if (lead == 0xED) high = 0x9F;  // surrogates
+        if (lead == 0xE0)
+            low = 0xA0;  // overlong
+        else if (lead == 0xED)
+            high = 0x9F;  // surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        if (lead == 0xF0) low = 0x90;       // overlong
-        else if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+        if (lead == 0xF0)
+            low = 0x90;  // overlong
+        else if (lead == 0xF4)
+            high = 0x8F;  // beyond U+10FFFF
     } else {
         return 0;
     }
@@ -69,13 +72,27 @@ void writeString(std::string& out, std::string_view s) {
             continue;
         }
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -103,8 +120,10 @@ void writeFloat(std::string& out, double value, bool fromFloat) {
         return;
     }
     const size_t start = out.size();
-    if (fromFloat) writeNumber(out, static_cast<float>(value));
-    else writeNumber(out, value);
+    if (fromFloat)
+        writeNumber(out, static_cast<float>(value));
+    else
+        writeNumber(out, value);
     // "2" would read back as an integer.
     if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
 }
@@ -196,7 +215,8 @@ private:
         }
         if (!f.index.empty() || members.size() + 1 >= indexFrom) {
             if (f.index.empty())
-                for (size_t i = 0; i < members.size(); ++i) f.index.emplace(members[i].first, i);
+                for (size_t i = 0; i < members.size(); ++i)
+                    f.index.emplace(members[i].first, i);
             f.index.emplace(f.pendingKey, members.size());
         }
         members.emplace_back(std::move(f.pendingKey), std::move(v));
@@ -261,8 +281,10 @@ size_t tooDeepOffset(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -330,12 +352,17 @@ bool Json::operator==(const Json& o) const {
         return false;
     }
     switch (kind_) {
-        case Kind::Null: return true;
+        case Kind::Null:
+            return true;
         case Kind::Bool:
-        case Kind::Int: return int_ == o.int_;
-        case Kind::Float: return float_ == o.float_;
-        case Kind::String: return string_ == o.string_;
-        case Kind::Array: return items_ == o.items_;
+        case Kind::Int:
+            return int_ == o.int_;
+        case Kind::Float:
+            return float_ == o.float_;
+        case Kind::String:
+            return string_ == o.string_;
+        case Kind::Array:
+            return items_ == o.items_;
         case Kind::Object:
             if (members_.size() != o.members_.size()) return false;
             for (size_t i = 0; i < members_.size(); ++i) {
@@ -351,11 +378,21 @@ bool Json::operator==(const Json& o) const {
 
 void Json::writeTo(std::string& out, int indent, int depth) const {
     switch (kind_) {
-        case Kind::Null: out += "null"; return;
-        case Kind::Bool: out += int_ ? "true" : "false"; return;
-        case Kind::Int: writeNumber(out, int_); return;
-        case Kind::Float: writeFloat(out, float_, fromFloat_); return;
-        case Kind::String: writeString(out, string_); return;
+        case Kind::Null:
+            out += "null";
+            return;
+        case Kind::Bool:
+            out += int_ ? "true" : "false";
+            return;
+        case Kind::Int:
+            writeNumber(out, int_);
+            return;
+        case Kind::Float:
+            writeFloat(out, float_, fromFloat_);
+            return;
+        case Kind::String:
+            writeString(out, string_);
+            return;
         case Kind::Array:
             if (items_.empty()) {
                 out += "[]";
@@ -415,8 +452,8 @@ std::optional<Json> Json::parse(std::string_view text, std::string* error) {
     if (ok) return builder.result();
     if (error) {
         if (builder.tooDeep()) {
-            *error = location(text, tooDeepOffset(text)) + ": nested deeper than " +
-                     std::to_string(maxParseDepth) + " levels";
+            *error = location(text, tooDeepOffset(text)) + ": nested deeper than " + std::to_string(maxParseDepth) +
+                     " levels";
         } else {
             // The library counts the offending character as read; step back onto it.
             const size_t position = builder.errorPosition();
@@ -428,13 +465,20 @@ std::optional<Json> Json::parse(std::string_view text, std::string* error) {
 
 const char* Json::describe(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a text";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "an object";
     }
     return "an unknown value";
 }

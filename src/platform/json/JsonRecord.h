@@ -50,7 +50,9 @@ constexpr std::tuple<Fields...> jsonFields(Fields... fields) {
 
 // A type with `static constexpr auto jsonFields()`.
 template <typename T>
-concept JsonRecordType = requires { T::jsonFields(); };
+concept JsonRecordType = requires {
+    T::jsonFields();
+};
 
 // What a successful read skipped over, as field paths.
 struct JsonRecordNotes {
@@ -111,12 +113,18 @@ void checkRecord() {
 
 template <typename V>
 constexpr const char* expectedKind() {
-    if constexpr (std::is_same_v<V, bool>) return Json::describe(Json::Kind::Bool);
-    else if constexpr (std::is_same_v<V, std::string>) return Json::describe(Json::Kind::String);
-    else if constexpr (std::is_floating_point_v<V>) return Json::describe(Json::Kind::Float);
-    else if constexpr (std::is_integral_v<V>) return Json::describe(Json::Kind::Int);
-    else if constexpr (IsVector<V>::value) return Json::describe(Json::Kind::Array);
-    else return Json::describe(Json::Kind::Object);
+    if constexpr (std::is_same_v<V, bool>)
+        return Json::describe(Json::Kind::Bool);
+    else if constexpr (std::is_same_v<V, std::string>)
+        return Json::describe(Json::Kind::String);
+    else if constexpr (std::is_floating_point_v<V>)
+        return Json::describe(Json::Kind::Float);
+    else if constexpr (std::is_integral_v<V>)
+        return Json::describe(Json::Kind::Int);
+    else if constexpr (IsVector<V>::value)
+        return Json::describe(Json::Kind::Array);
+    else
+        return Json::describe(Json::Kind::Object);
 }
 
 template <typename V>
@@ -127,13 +135,13 @@ Json write(const V& value) {
         return Json(static_cast<int64_t>(value));
     } else if constexpr (IsVector<V>::value) {
         Json array = Json::array();
-        for (const auto& element : value) array.push(write<typename V::value_type>(element));
+        for (const auto& element : value)
+            array.push(write<typename V::value_type>(element));
         return array;
     } else {
         checkRecord<V>();
         Json object = Json::object();
-        std::apply([&](const auto&... f) { (object.set(f.name, write(value.*(f.member))), ...); },
-                   V::jsonFields());
+        std::apply([&](const auto&... f) { (object.set(f.name, write(value.*(f.member))), ...); }, V::jsonFields());
         return object;
     }
 }
@@ -155,8 +163,8 @@ public:
         } else if constexpr (std::is_floating_point_v<V>) {
             if (!json.isNumber()) return mismatch<V>(json);
             const double value = json.asDouble();
-            if (std::is_same_v<V, float> && (value > std::numeric_limits<float>::max() ||
-                                             value < -std::numeric_limits<float>::max()))
+            if (std::is_same_v<V, float> &&
+                (value > std::numeric_limits<float>::max() || value < -std::numeric_limits<float>::max()))
                 return fail(Json(value).dump() + " is out of range for a float");
             out = static_cast<V>(value);
         } else if constexpr (std::is_integral_v<V>) {
@@ -184,8 +192,8 @@ public:
             checkRecord<V>();
             if (!json.isObject()) return mismatch<V>(json);
             const auto fields = V::jsonFields();
-            const bool ok = std::apply(
-                [&](const auto&... f) { return (readField(json, out.*(f.member), f.name) && ...); }, fields);
+            const bool ok =
+                std::apply([&](const auto&... f) { return (readField(json, out.*(f.member), f.name) && ...); }, fields);
             if (!ok) return false;
             if (notes_) {
                 for (const Json::Member& m : json.members()) {

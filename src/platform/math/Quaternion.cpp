@@ -12,8 +12,10 @@ namespace {
 constexpr float kEulerFold = 0.0057f;
 
 float normaliseAngle(float deg) {
-    while (deg < -kEulerFold) deg += 360.0f;
-    while (deg > 360.0f - kEulerFold) deg -= 360.0f;
+    while (deg < -kEulerFold)
+        deg += 360.0f;
+    while (deg > 360.0f - kEulerFold)
+        deg -= 360.0f;
     if (deg < 0) deg = 0;  // the remaining sliver just below zero
     return deg;
 }

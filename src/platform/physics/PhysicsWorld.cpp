@@ -105,7 +105,7 @@ struct ColliderProxy {
     Collider::Shape local;  // as last built
     Vector3 scale;          // absolute lossy scale as last built
     bool trigger = false;
-    WorldPose pose;  // the object's pose as last synced
+    WorldPose pose;                     // the object's pose as last synced
     uint32_t poseVersion = UINT32_MAX;  // the transform's world version that pose was read at
     // World-space shape for the exact ray tests.
     Collider::Shape::Kind kind = Collider::Shape::Kind::Box;

@@ -10,9 +10,13 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
@@ -24,8 +28,12 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-const TypeInfo& Component::typeInfo() const { return staticType(); }
+const TypeInfo& Component::typeInfo() const {
+    return staticType();
+}
 
-std::unique_ptr<Component> Component::clone() const { return nullptr; }
+std::unique_ptr<Component> Component::clone() const {
+    return nullptr;
+}
 
 }  // namespace rl

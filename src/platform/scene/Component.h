@@ -60,7 +60,7 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // onEnable was the last of onEnable/onDisable we called
     bool destroyed_ = false;
-    uint32_t tickIndex_ = 0;                                     // position in the scene's list of all components
+    uint32_t tickIndex_ = 0;                                        // position in the scene's list of all components
     uint32_t hookIndex_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // positions in its update, late and fixed lists
 };
 

@@ -10,7 +10,8 @@ namespace rl {
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() {
-    for (auto& c : components_) scene_->unregisterComponent(*c);
+    for (auto& c : components_)
+        scene_->unregisterComponent(*c);
 }
 
 bool GameObject::activeInHierarchy() const {

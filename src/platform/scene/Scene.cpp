@@ -16,7 +16,8 @@ Scene* gCurrent = nullptr;
 
 void forEachObject(GameObject& root, const std::function<void(GameObject&)>& fn) {
     fn(root);
-    for (size_t i = 0; i < root.transform().childCount(); ++i) forEachObject(*root.transform().getChild(i).gameObject(), fn);
+    for (size_t i = 0; i < root.transform().childCount(); ++i)
+        forEachObject(*root.transform().getChild(i).gameObject(), fn);
 }
 }  // namespace
 
@@ -31,8 +32,12 @@ Scene::~Scene() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Scene* Scene::current() { return gCurrent; }
-void Scene::makeCurrent() { gCurrent = this; }
+Scene* Scene::current() {
+    return gCurrent;
+}
+void Scene::makeCurrent() {
+    gCurrent = this;
+}
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -93,7 +98,9 @@ void Scene::compact(HookList& list, int hook) {
     list.nulls = 0;
 }
 
-size_t Scene::componentCount() const { return ticking_.size() - nullTicking_; }
+size_t Scene::componentCount() const {
+    return ticking_.size() - nullTicking_;
+}
 
 void Scene::updateEnabledState(Component& c) {
     if (!c.awoken_) return;
@@ -112,7 +119,8 @@ void Scene::updateEnabledState(Component& c) {
 
 void Scene::setEnabledStateTree(GameObject& object) {
     // Copy the list: a hook may add components to this object.
-    for (size_t i = 0; i < object.components_.size(); ++i) updateEnabledState(*object.components_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        updateEnabledState(*object.components_[i]);
     for (size_t i = 0; i < object.transform_.childCount(); ++i)
         setEnabledStateTree(*object.transform_.getChild(i).gameObject());
 }
@@ -278,10 +286,12 @@ void Scene::flushDestroys(float deltaTime) {
         if (GameObject* o = due.object.get()) destroyNow(*o);
         if (Component* c = due.component.get()) destroyComponentNow(*c);
     }
-    for (int h = 0; h < 3; ++h) compact(hooks_[h], h);
+    for (int h = 0; h < 3; ++h)
+        compact(hooks_[h], h);
     if (nullTicking_ > 256 && nullTicking_ * 4 > ticking_.size()) {
         ticking_.erase(std::remove(ticking_.begin(), ticking_.end(), nullptr), ticking_.end());
-        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < ticking_.size(); ++i)
+            ticking_[i]->tickIndex_ = static_cast<uint32_t>(i);
         nullTicking_ = 0;
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const Ref<GameObject>& r) { return !r; }),
                        objects_.end());
@@ -290,10 +300,12 @@ void Scene::flushDestroys(float deltaTime) {
 
 void Scene::clear() {
     pendingDestroys_.clear();
-    while (!roots_.empty()) destroyNow(*roots_.back());
+    while (!roots_.empty())
+        destroyNow(*roots_.back());
     ticking_.clear();
     nullTicking_ = 0;
-    for (auto& list : hooks_) list = HookList{};
+    for (auto& list : hooks_)
+        list = HookList{};
     pendingStarts_.clear();
     objects_.clear();
 }
@@ -376,14 +388,16 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
         return nullptr;
     }
     for (const auto& ref : objects_)
-        if (GameObject* o = ref.get(); o && !o->destroyed_ && o->name() == nameOrPath && o->activeInHierarchy()) return o;
+        if (GameObject* o = ref.get(); o && !o->destroyed_ && o->name() == nameOrPath && o->activeInHierarchy())
+            return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& ref : objects_)
-        if (GameObject* o = ref.get(); o && !o->destroyed_ && o->tag() == tag && o->activeInHierarchy()) out.push_back(o);
+        if (GameObject* o = ref.get(); o && !o->destroyed_ && o->tag() == tag && o->activeInHierarchy())
+            out.push_back(o);
     return out;
 }
 

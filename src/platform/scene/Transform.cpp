@@ -8,14 +8,19 @@
 
 namespace rl {
 namespace {
-float safeDivide(float a, float b) { return b != 0 ? a / b : 0.0f; }
+float safeDivide(float a, float b) {
+    return b != 0 ? a / b : 0.0f;
+}
 }  // namespace
 
-Transform* Transform::parent() const { return parentObject_ ? &parentObject_->transform() : nullptr; }
+Transform* Transform::parent() const {
+    return parentObject_ ? &parentObject_->transform() : nullptr;
+}
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return *t;
 }
 
@@ -53,7 +58,9 @@ Vector3 Transform::inverseTransformPoint(const Vector3& world) const {
     return {safeDivide(r.x, localScale_.x), safeDivide(r.y, localScale_.y), safeDivide(r.z, localScale_.z)};
 }
 
-Vector3 Transform::transformVector(const Vector3& local) const { return transformPoint(local) - transformPoint({}); }
+Vector3 Transform::transformVector(const Vector3& local) const {
+    return transformPoint(local) - transformPoint({});
+}
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parentObject_ ? parentObject_->transform().inverseTransformPoint(p) : p;
@@ -75,8 +82,10 @@ void Transform::translate(const Vector3& delta, Space space) {
 }
 
 void Transform::rotate(const Vector3& euler, Space space) {
-    if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::euler(euler));
-    else setRotation(Quaternion::euler(euler) * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * Quaternion::euler(euler));
+    else
+        setRotation(Quaternion::euler(euler) * rotation());
 }
 
 void Transform::rotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -100,8 +109,10 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> self = scene.detach(*owner_);
     parentObject_ = newParent ? newParent->owner_ : nullptr;
-    if (newParent) newParent->children_.push_back(std::move(self));
-    else scene.roots_.push_back(std::move(self));
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        scene.roots_.push_back(std::move(self));
     invalidateWorld();
 
     if (worldPositionStays) {

@@ -23,9 +23,8 @@ public:
     AnalyticsParams() = default;
 
     template <std::integral T>
-    requires(!std::same_as<T, bool>) AnalyticsParams& add(std::string_view key, T value) {
-        return put(key, Value(static_cast<int64_t>(value)));
-    }
+        requires(!std::same_as<T, bool>)
+    AnalyticsParams& add(std::string_view key, T value) { return put(key, Value(static_cast<int64_t>(value))); }
     AnalyticsParams& add(std::string_view key, float value) { return put(key, Value(value)); }
     AnalyticsParams& add(std::string_view key, double value) { return put(key, Value(value)); }
     AnalyticsParams& add(std::string_view key, std::string_view value) { return put(key, Value(std::string(value))); }

@@ -20,7 +20,9 @@ Scheduler::Scheduler() {
     routines_.reserve(256);
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::invoke(Component* receiver, std::string_view method, float delay, float repeatRate) {
     assert(receiver);
@@ -92,7 +94,8 @@ bool Scheduler::isRunning(CoroutineId id) const {
 }
 
 size_t Scheduler::runningCoroutines() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.handle; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.handle; }));
 }
 
 void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
@@ -110,8 +113,10 @@ void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
         }
         const MethodInfo* method = c.method;
         int arg = c.arg;
-        if (c.repeatRate > 0) c.remaining += c.repeatRate;
-        else c.cancelled = true;
+        if (c.repeatRate > 0)
+            c.remaining += c.repeatRate;
+        else
+            c.cancelled = true;
         method->invoke(*receiver, arg);
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& c) { return c.cancelled; }),
@@ -131,7 +136,9 @@ void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
         bool due = false;
         switch (p.wait) {
             case Coroutine::WaitKind::None:
-            case Coroutine::WaitKind::Frame: due = true; break;
+            case Coroutine::WaitKind::Frame:
+                due = true;
+                break;
             case Coroutine::WaitKind::Scaled:
                 p.remaining -= deltaTime;
                 due = p.remaining <= kDueEpsilon;
@@ -140,7 +147,9 @@ void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
                 p.remaining -= unscaledDeltaTime;
                 due = p.remaining <= kDueEpsilon;
                 break;
-            case Coroutine::WaitKind::Until: due = !p.until || p.until(); break;
+            case Coroutine::WaitKind::Until:
+                due = !p.until || p.until();
+                break;
         }
         if (!due) continue;
         Coroutine::Handle h = r.handle;
@@ -149,8 +158,10 @@ void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
         resumingStopped_ = false;
         h.resume();  // may start routines and so move routines_
         resuming_ = {};
-        if (resumingStopped_) h.destroy();
-        else if (h.done()) destroyRoutine(routines_[i]);
+        if (resumingStopped_)
+            h.destroy();
+        else if (h.done())
+            destroyRoutine(routines_[i]);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return !r.handle; }),
                     routines_.end());
@@ -159,7 +170,8 @@ void Scheduler::tick(float deltaTime, float unscaledDeltaTime, int frameCount) {
 
 void Scheduler::clear() {
     calls_.clear();
-    for (auto& r : routines_) destroyRoutine(r);
+    for (auto& r : routines_)
+        destroyRoutine(r);
     routines_.clear();
 }
 

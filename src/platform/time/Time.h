@@ -9,8 +9,8 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static float time();           // scaled seconds since start (the fixed clock inside a physics tick)
-    static float unscaledTime();   // real seconds since start
+    static float time();          // scaled seconds since start (the fixed clock inside a physics tick)
+    static float unscaledTime();  // real seconds since start
     static double timeAsDouble();
     static double unscaledTimeAsDouble();
     static float fixedDeltaTime();

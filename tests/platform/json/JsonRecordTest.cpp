@@ -1,11 +1,11 @@
-#include "platform/json/JsonRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/json/JsonRecord.h"
 
 namespace rl {
 namespace {
@@ -64,8 +64,12 @@ struct Loadout {
     bool operator==(const Loadout&) const = default;
 };
 
-void PrintTo(const WeaponLevels& l, std::ostream* out) { *out << toJsonText(l); }
-void PrintTo(const Loadout& l, std::ostream* out) { *out << toJsonText(l); }
+void PrintTo(const WeaponLevels& l, std::ostream* out) {
+    *out << toJsonText(l);
+}
+void PrintTo(const Loadout& l, std::ostream* out) {
+    *out << toJsonText(l);
+}
 
 Loadout sampleLoadout() {
     Loadout l;
@@ -133,8 +137,8 @@ TEST(JsonRecord, MissingFieldsTakeTheTypeDefaultsAndArraysTheLengthInTheText) {
     Loadout loadout = sampleLoadout();
     JsonRecordNotes notes;
     std::string error;
-    ASSERT_TRUE(fromJsonText(R"({"numbers":[9],"slots":[{"speedLevel":4,"extra":1}],"retired":true})", loadout,
-                             &error, &notes))
+    ASSERT_TRUE(
+        fromJsonText(R"({"numbers":[9],"slots":[{"speedLevel":4,"extra":1}],"retired":true})", loadout, &error, &notes))
         << error;
     Loadout expected;
     expected.numbers = {9};

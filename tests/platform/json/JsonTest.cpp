@@ -1,5 +1,3 @@
-#include "platform/json/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Json.h"
+
 namespace rl {
 
 // Found by gtest through the argument's namespace; internal so other test files may have their own.
-static void PrintTo(const Json& json, std::ostream* out) { *out << json.dump(); }
+static void PrintTo(const Json& json, std::ostream* out) {
+    *out << json.dump();
+}
 
 namespace {
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
-    for (const Json::Member& m : object.members()) keys.push_back(m.first);
+    for (const Json::Member& m : object.members())
+        keys.push_back(m.first);
     return keys;
 }
 
@@ -71,7 +74,8 @@ TEST(JsonParse, RepeatedKeyKeepsTheLastValueAtTheFirstPosition) {
 
     // Large objects find repeats through an index; the result must be the same.
     std::string text = "{";
-    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 40; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += R"("k5":"again","k39":"last","k40":40})";
     const Json large = parseOrFail(text);
     ASSERT_EQ(large.size(), 41u);
@@ -150,7 +154,8 @@ TEST(JsonParse, RefusesNestingDeeperThanTheLimit) {
                          std::to_string(limit) + " levels");
 
     std::string nestedObjects;
-    for (int i = 0; i <= limit; ++i) nestedObjects += "{\"a\":";
+    for (int i = 0; i <= limit; ++i)
+        nestedObjects += "{\"a\":";
     EXPECT_FALSE(Json::parse(nestedObjects + "1" + std::string(limit + 1, '}'), &error));
     EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
@@ -244,7 +249,11 @@ TEST(JsonDump, TextsAreEscapedAndValidUtf8PassesThrough) {
         {std::string("a\0b", 3), R"("a\u0000b")", true},
         {"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", true},
         // Broken UTF-8 becomes U+FFFD per bad byte so the text stays readable JSON.
-        {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\"", false},
+        {"a\xFF"
+         "b",
+         "\"a\xEF\xBF\xBD"
+         "b\"",
+         false},
         {"\xC3", "\"\xEF\xBF\xBD\"", false},
         {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},
         {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},
@@ -287,7 +296,7 @@ TEST(JsonValue, MissingValuesReadAsNullAndWrongKindsAsFallbacks) {
     EXPECT_TRUE(json["absent"].isNull());
     EXPECT_TRUE(json["list"][2].isNull());
     EXPECT_TRUE(json["list"][static_cast<size_t>(-1)].isNull());
-    EXPECT_TRUE(json[0].isNull());  // not an array
+    EXPECT_TRUE(json[0].isNull());              // not an array
     EXPECT_TRUE(json["list"]["key"].isNull());  // not an object
     EXPECT_TRUE(json["absent"]["deeper"][3]["still"].isNull());
     EXPECT_EQ(json["list"][1].asString(), "two");

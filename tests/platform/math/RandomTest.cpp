@@ -28,8 +28,10 @@ TEST(RandomRanges, FloatRangeIncludesBothEndsAndIntRangeExcludesMax) {
 
 TEST(RandomRanges, SameSeedRepeatsAndInsideUnitSphereStaysInside) {
     Random a(42), b(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.nextU32(), b.nextU32());
-    for (int i = 0; i < 1000; ++i) EXPECT_LE(a.insideUnitSphere().magnitude(), 1.0f + 1e-6f);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(a.nextU32(), b.nextU32());
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_LE(a.insideUnitSphere().magnitude(), 1.0f + 1e-6f);
 }
 
 TEST(MathfRounding, RoundsHalvesToEvenAndFloorsBeforeConverting) {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/scene/SceneTestComponents.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneTestComponents.h"
 
 using namespace rl;
 using test::HookRecorder;
@@ -75,7 +75,8 @@ TEST_F(SceneFixture, FindByTagListsActiveObjectsInCreationOrderAndFindByNameSkip
     GameObject* a = scene.createObject("a");
     GameObject* b = scene.createObject("b");
     GameObject* c = scene.createObject("c", &b->transform());
-    for (GameObject* o : {c, a, b}) o->setTag("redman");
+    for (GameObject* o : {c, a, b})
+        o->setTag("redman");
     EXPECT_EQ(GameObject::findGameObjectsWithTag("redman"), (std::vector<GameObject*>{a, b, c}));
     b->setActive(false);
     EXPECT_EQ(GameObject::findGameObjectsWithTag("redman"), (std::vector<GameObject*>{a}));

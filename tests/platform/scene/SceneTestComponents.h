@@ -27,7 +27,10 @@ public:
     void onDestroy() override { journal().push_back(label + ".onDestroy"); }
 
     void ping() { ++pings; }
-    void pingWith(int v) { lastArg = v; ++pings; }
+    void pingWith(int v) {
+        lastArg = v;
+        ++pings;
+    }
     int fixedTicks = 0;
 };
 

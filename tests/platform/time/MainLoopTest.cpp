@@ -2,9 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneTestComponents.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#include "platform/scene/SceneTestComponents.h"
 
 using namespace rl;
 using test::HookRecorder;
@@ -16,7 +16,8 @@ struct MainLoopFixture : testing::Test {
     Engine engine;
     HookRecorder* recorder = engine.scene().createObject("o")->addComponent<HookRecorder>();
     void run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.frame(kFrame);
+        for (int i = 0; i < frames; ++i)
+            engine.frame(kFrame);
     }
 };
 }  // namespace
@@ -27,11 +28,9 @@ TEST_F(MainLoopFixture, PhysicsTicksFollowTheTimeScaleAndTheFixedStep) {
         float fixedStep;
         int expectedTicksIn60Frames;
     } cases[] = {
-        {1.0f, 0.02f, 50},
-        {0.25f, 0.02f * 0.25f, 50},  // the game scales the step with the time scale
-        {0.25f, 0.02f, 12},          // 0.25 s of game time in 0.02 s steps
-        {0.0f, 0.0f, 0},
-        {0.0f, 0.02f, 0},
+        {1.0f, 0.02f, 50},  {0.25f, 0.02f * 0.25f, 50},  // the game scales the step with the time scale
+        {0.25f, 0.02f, 12},                              // 0.25 s of game time in 0.02 s steps
+        {0.0f, 0.0f, 0},    {0.0f, 0.02f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " step " << c.fixedStep);
