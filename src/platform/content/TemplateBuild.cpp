@@ -336,9 +336,11 @@ void TemplateBuild::readFields(Component& component, const Json& entry, const st
             continue;
         }
         // An override replaces the template's value, including references the template's value left pending.
-        if (overriding)
-            for (Deferred& d : deferred_)
-                if (d.owner == &component && d.field == key) d.cancelled = true;
+        if (overriding) {
+            const auto [first, last] = deferredByOwner_.equal_range(&component);
+            for (auto it = first; it != last; ++it)
+                if (Deferred& d = deferred_[it->second]; d.field == key) d.cancelled = true;
+        }
         owner_ = &component;
         field_ = key;
         field->read(component, value, *this);
@@ -361,6 +363,7 @@ void TemplateBuild::resolveReferences() {
         d.assign(target);
     }
     deferred_.clear();
+    deferredByOwner_.clear();
 }
 
 Object* TemplateBuild::resolve(const Deferred& d, std::string& problem) const {
@@ -456,6 +459,7 @@ void TemplateBuild::deferReference(const std::string& text, const TypeInfo* comp
                                    std::function<void(Object*)> assign) {
     Deferred d{text, componentType, std::move(assign), scope_, {}, owner_, field_};
     d.site = {scope_->file, objectPath_, fieldPath(), {}, scope_->via};
+    deferredByOwner_.emplace(owner_, deferred_.size());
     deferred_.push_back(std::move(d));
 }
 

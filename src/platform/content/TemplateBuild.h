@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/content/ContentProblem.h"
@@ -83,6 +84,8 @@ private:
     std::vector<std::shared_ptr<const Json>> held_;  // nested files stay alive while their values are read
     std::vector<ContentProblem> problems_;
     std::vector<Deferred> deferred_;
+    // Indices into deferred_ by owner, so an override finds what to cancel without a walk over every reference.
+    std::unordered_multimap<const Component*, size_t> deferredByOwner_;
 
     // Where reading is now, for messages.
     FileScope* scope_ = nullptr;
