@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,8 @@ namespace {
 // A content folder with a main scene, two copters and a campaign of one level, changed per case.
 struct Content {
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("rl-checks-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::temp_directory_path() /
+        ("rl-checks-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     Content() { std::filesystem::create_directories(dir); }
     ~Content() {
         std::error_code ec;

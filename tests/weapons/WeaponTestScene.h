@@ -3,6 +3,8 @@
 // controller with its player record and economy tables, a level in a chosen state, a copter, the
 // "SlevelAndBullets" holder and projectile and casing templates in a content folder of their own. Every hit
 // handed to the level's damage routine is recorded.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,8 +74,9 @@ public:
     explicit WeaponScene(float accuracity = 0, bool instant = false) {
         Log::setMinimumLevel(LogLevel::Debug);
         Log::setSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
-        contentDir = std::filesystem::temp_directory_path() /
-                     ("rl-weapons-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // The process id as well: under AddressSanitizer parallel test processes often get the same addresses.
+        contentDir = std::filesystem::temp_directory_path() / ("rl-weapons-" + std::to_string(::getpid()) + "-" +
+                                                               std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(contentDir);
         Json bullet = Json::object();
         bullet.set("type", "SphereBulletScript");
