@@ -108,6 +108,11 @@ std::string CommandLine::usage() {
            "                 [--level ACT/LEVEL | --level PATH]  play one level (e.g. 1/2, levels/bonus/boat0) on a\n"
            "                                                     throwaway record; with --autoplay the run ends with\n"
            "                                                     that level: exit 0 won, 1 lost\n"
+           "                 [--idle]            the idle player: taps start and continue, never aims, fires,\n"
+           "                                     calls an airstrike or spends (with --level: exit 0 won, 1 lost\n"
+           "                                     or not ended)\n"
+           "                 [--levels N]        with --autoplay or --idle, stop once N levels are won\n"
+           "                 [--results FILE]    write one line per finished level (for the balance report)\n"
            "       rotorline validate [--content DIR]\n"
            "       rotorline prefs [--data-dir DIR]\n";
 }
@@ -125,6 +130,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
         return args[++i];
+    };
+    // A whole number from lo to hi, or false with the reason in error.
+    auto count = [&](const std::string& option, int lo, int hi, int& out) {
+        auto v = value(option);
+        long n;
+        if (!v || !parseNumber(*v, n) || n < lo || n > hi) {
+            if (error.empty())
+                error = option + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", got \"" + (v ? *v : "") + "\"";
+            return false;
+        }
+        out = static_cast<int>(n);
+        return true;
     };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -151,6 +169,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--idle") {
+            cl.autoplay = true;
+            cl.idle = true;
+        } else if (a == "--levels") {
+            if (!count(a, 1, maxLevels, cl.autoplayLevels)) return std::nullopt;
+        } else if (a == "--results") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file name, got an empty text";
+                return std::nullopt;
+            }
+            cl.results = *v;
         } else if (a == "--profile") {
             // The profile measures the logic frame alone, so it never opens a window.
             cl.profile = true;
@@ -284,6 +315,7 @@ bool CommandLine::checkPaths(std::string& error) const {
     };
     if (!screenshot.empty() && !writable("--screenshot", screenshot)) return false;
     if (!record.empty() && !writable("--record", record)) return false;
+    if (!results.empty() && !writable("--results", results)) return false;
     if (!replay.empty() && (!fs::is_regular_file(replay, ec) || ::access(replay.c_str(), R_OK) != 0)) {
         error = "--replay \"" + replay + "\" is not a readable file";
         return false;

@@ -14,6 +14,7 @@ struct CommandLine {
     RunCommand command = RunCommand::Play;
     bool headless = false;
     bool autoplay = false;
+    bool idle = false;  // --idle: the built-in player only taps start and continue (implies autoplay)
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<unsigned long long> seed;
@@ -33,7 +34,10 @@ struct CommandLine {
     std::string record;             // write the run's inputs here
     std::string replay;             // play a recorded run back (headless)
     bool replayAnyVersion = false;  // a recording from another build plays on with a warning
-    int autoplayLevels = 0;         // set by main, not the command line: stop once the player has won this many levels
+    // --levels, or set by main: stop once the built-in player has won this many levels (0: no such stop).
+    int autoplayLevels = 0;
+    std::string results;  // --results: one line per finished level, for the balance report
+    static constexpr int maxLevels = 100000;
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;
