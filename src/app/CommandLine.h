@@ -7,7 +7,7 @@ namespace rl {
 
 struct GameSessionOptions;
 
-enum class RunCommand { Play, Validate, Prefs, Help, Version };
+enum class RunCommand { Play, Validate, Prefs, Balance, Help, Version };
 
 // Everything the command line can say; parse() never exits the process itself.
 struct CommandLine {
@@ -37,7 +37,14 @@ struct CommandLine {
     // --levels, or set by main: stop once the built-in player has won this many levels (0: no such stop).
     int autoplayLevels = 0;
     std::string results;  // --results: one line per finished level, for the balance report
+    // rotorline balance
+    int seeds = 3;       // campaign runs of the built-in player, one per seed
+    std::string outDir;  // empty: "balance" in the working folder
+    int jobs = 0;        // processes at once; 0: one per core
+
     static constexpr int maxLevels = 100000;
+    static constexpr int maxSeeds = 1000;
+    static constexpr int maxJobs = 256;
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;
