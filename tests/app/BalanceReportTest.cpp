@@ -110,8 +110,8 @@ TEST(BalanceReport, EachBrokenRuleIsOneLineNamingItsLevel) {
     // 9 of 10 first tries won is enough; the pass takes 90 s, the idle player never ended the beach.
     ASSERT_EQ(broken.size(), 2u) << broken.front();
     EXPECT_EQ(broken[0],
-              "idle: 0/0 Beach: it has thrown rockets, convoy but the idle player neither won nor lost it (rule: a "
-              "player who does nothing loses it)");
+              "idle: 0/0 Beach: it has thrown rockets, convoy but the idle player neither won nor lost it in the time "
+              "given (rule: a player who does nothing loses it)");
     EXPECT_EQ(broken[1].rfind("economy: by the end of act 1 the campaign paid 365 (median of 2 runs), the weapon "
                               "unlocks (3000) and half the upgrades (51600) cost 54600",
                               0),
