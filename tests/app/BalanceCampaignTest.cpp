@@ -1,11 +1,10 @@
 // What in a level should beat a player who does nothing, with the stages it is in.
-#include "app/BalanceCampaign.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/BalanceCampaign.h"
 #include "platform/content/ContentTestFiles.h"
 #include "platform/content/Resources.h"
 #include "platform/content/TemplateLoader.h"
@@ -17,8 +16,8 @@ namespace {
 
 std::vector<std::string> threatsOfLevel(const std::string& children) {
     ContentTestFiles files;
-    files.write("levels/x.json", R"({"name": "X", "components": [{"type": "LevelController"}], "children": [)" +
-                                     children + "]}");
+    files.write("levels/x.json",
+                R"({"name": "X", "components": [{"type": "LevelController"}], "children": [)" + children + "]}");
     Resources resources(files.root());
     TemplateLoader loader(resources);
     std::vector<std::string> threats{"not built"};
@@ -42,9 +41,9 @@ TEST(BalanceCampaign, LaunchersConvoysAndThrowersAreNamedWithTheirStages) {
          "children": [{"name": "Spot", "components": [{"type": "BigRedManThrowSpot"}]}]},
         {"name": "Rpg2", "components": [{"type": "RedManScript", "stageAsset": 1}],
          "children": [{"name": "Spot", "components": [{"type": "BigRedManThrowSpot"}]}]}]})";
-    EXPECT_EQ(threatsOfLevel(stages + "," + props + "," + soldiers),
-              (std::vector<std::string>{"rocket launcher (stage 2)", "convoy (stage 2)",
-                                        "thrown rockets (stages 1, 3)"}));
+    EXPECT_EQ(
+        threatsOfLevel(stages + "," + props + "," + soldiers),
+        (std::vector<std::string>{"rocket launcher (stage 2)", "convoy (stage 2)", "thrown rockets (stages 1, 3)"}));
     // Soldiers who only shoot and props that only break beat nobody.
     const std::string harmless = R"({"name": "Hut", "components": [{"type": "DestroyblePropScript"}]},
         {"name": "Rifle", "components": [{"type": "RedManScript", "stageAsset": 1}]})";
