@@ -40,6 +40,8 @@ constexpr int kRefreshFrames = 120;
 // flag changing), then less often the longer it stays so, up to every 30 frames: a tap's own cooldown.
 constexpr int kRelookFrames = 6;
 constexpr int kMaxRelookFrames = 30;
+// A triple-money video asked for that has not shown in this long (10 s) is given up for the plain reward.
+constexpr int kVideoWaitFrames = 600;
 
 bool calls(const Button& button, const char* method) {
     for (const auto& call : button.onClick.persistentCalls)
@@ -83,7 +85,8 @@ void AutoPlayer::refreshButtons() {
         if (!b) continue;
         int rank = std::numeric_limits<int>::max();
         for (const auto& call : b->onClick.persistentCalls) {
-            if (call.method == airstrikeMethod || call.method == bonusMethod) rank = -1;
+            if (call.method == airstrikeMethod || call.method == bonusMethod || call.method == tripleMoneyMethod)
+                rank = -1;
             for (int i = 0; i < static_cast<int>(std::size(continueMethods)); ++i)
                 if (call.method == continueMethods[i] && i < rank) rank = i;
         }
@@ -194,7 +197,7 @@ void AutoPlayer::beforeFrame() {
     LevelController* level = controller_->currentLevelController();
     const bool inLevel = level && level->isLevelInteractable() && controller_->gameState == GameState::LevelStarted;
     if (inLevel) {
-        if (idle_)
+        if (idle_ || idleInStage(*level))
             liftAim();
         else
             playLevel(*level);
@@ -213,7 +216,7 @@ void AutoPlayer::beforeFrame() {
     // On the main menu a person looks around before starting: a bonus mission on offer is taken when a video
     // can pay for it.
     if (b && calls(*b, "onStartButton")) {
-        if (Button* bonus = idle_ ? nullptr : bonusOffer()) {
+        if (Button* bonus = idle_ || takeTripleMoney_ ? nullptr : bonusOffer()) {
             menuFrames_ = 0;
             tap(*bonus);
             return;
@@ -226,8 +229,22 @@ void AutoPlayer::beforeFrame() {
         if (framesSinceRefresh_ >= kRefreshFrames) refreshButtons();
         return;
     }
-    // Leaving the result screen pays the money shown on it: that is the level's amount.
-    if (calls(*b, "onMoneyContinueButton")) reportPendingWin();
+    if (calls(*b, "onMoneyContinueButton")) {
+        // The video asked for pays (or, closed early, pays once) and moves the screen on by itself.
+        if (moneyBeforeVideo_ && ++videoWaitFrames_ < kVideoWaitFrames) return;
+        if (moneyBeforeVideo_) {
+            Log::warning("autoplay: the triple-money video never came; the plain reward is taken");
+            moneyBeforeVideo_.reset();
+        } else if (Button* x3 = takeTripleMoney_ ? tripleMoneyOffer() : nullptr) {
+            // The payment comes with the video's reward; the win is reported once the level is left.
+            moneyBeforeVideo_ = controller_->playerMC ? controller_->playerMC->money : 0;
+            videoWaitFrames_ = 0;
+            tap(*x3);
+            return;
+        }
+        // Leaving the result screen pays the money shown on it: that is the level's amount.
+        reportPendingWin();
+    }
     // Covered or moved since the last look: look again on the next frame.
     if (!tap(*b)) looked_ = false;
 }
@@ -275,6 +292,19 @@ Button* AutoPlayer::bonusOffer() const {
     Vector2 p;
     if (!b || !UiEventSystem::current() || !UiEventSystem::current()->clickPointOf(*b->gameObject(), p)) return nullptr;
     return b;
+}
+
+Button* AutoPlayer::tripleMoneyOffer() const {
+    const AdvManager* ads = controller_->advManager.get();
+    if (!ads || !ads->isRewardedVideoAvailable()) return nullptr;
+    Button* b = activeButtonCalling(tripleMoneyMethod);
+    Vector2 p;
+    if (!b || !UiEventSystem::current() || !UiEventSystem::current()->clickPointOf(*b->gameObject(), p)) return nullptr;
+    return b;
+}
+
+bool AutoPlayer::idleInStage(const LevelController& level) const {
+    return idleFromStage_ > 0 && level.currentStageIndex + 1 >= idleFromStage_;
 }
 
 bool AutoPlayer::airstrikeCharged() const {
@@ -390,6 +420,7 @@ void AutoPlayer::trackLevel() {
         playing_ = true;
         outcomeKnown_ = false;
         winPending_ = false;
+        moneyBeforeVideo_.reset();
         current_ = LevelResult{};
         // The start already counted this level; the menu showed the count from before it.
         current_.levelNumber = controller_->playerMC ? controller_->playerMC->overalLevelsCount - 1 : 0;
@@ -411,6 +442,7 @@ void AutoPlayer::trackLevel() {
     outcomeKnown_ = true;
     current_.won = won;
     current_.seconds = Time::timeAsDouble() - startedAt_;
+    current_.stage = level->currentStageIndex + 1;
     scoreInto(*level, current_);
     // The money of a win is known once the result screen is left; a loss pays nothing.
     if (lost) {
@@ -435,6 +467,10 @@ void AutoPlayer::reportPendingWin() {
     if (!winPending_) return;
     winPending_ = false;
     current_.money = controller_->levelMoney;
+    // After the video: what it paid, three times the level's money, or once when it was closed early.
+    if (moneyBeforeVideo_ && controller_->playerMC)
+        current_.money = std::max(0, controller_->playerMC->money - *moneyBeforeVideo_);
+    moneyBeforeVideo_.reset();
     report(current_);
 }
 

@@ -40,6 +40,7 @@ public:
         int kills = 0;          // soldiers and props of the whole level destroyed when it ended
         int targets = 0;        // all its soldiers and props
         int stars = 0;          // what the result screen showed: 3 when everything was destroyed, else 2; 0 lost
+        int stage = 0;          // the stage slot (1-based) the level was in when it ended
     };
     // What the player answered in the last beforeFrame.
     enum class Situation { Idle, WatchingAd, Rating, Tapping, Aiming, Lifting };
@@ -51,6 +52,7 @@ public:
                                                       "onStartButton"};
     static constexpr const char* airstrikeMethod = "onAirStrike";
     static constexpr const char* bonusMethod = "onBonusMissionButton";
+    static constexpr const char* tripleMoneyMethod = "onMoneyX3Button";
     static constexpr int menuLookFrames = 120;    // the main menu is looked at this long before start is tapped
     static constexpr int tapCooldownFrames = 30;  // a screen needs a moment to react before the next tap
     static constexpr int liftAfterFrames = 20;    // frames with nothing to shoot at before the finger lifts
@@ -71,6 +73,17 @@ public:
     // what the level does to a player who does nothing.
     void setIdle(bool idle) { idle_ = idle; }
     bool idle() const { return idle_; }
+    // The built-in player plays each level's stages before this slot (1-based) and, once that stage has begun,
+    // stops aiming, firing and calling airstrikes until the level ends: it shows whether what that stage holds
+    // beats a player who lets it be. 0: never idle.
+    void setIdleFromStage(int slot) { idleFromStage_ = slot; }
+    int idleFromStage() const { return idleFromStage_; }
+    // True when the result shows the level ended after the player went idle (always without idleFromStage).
+    bool endedIdle(const LevelResult& result) const { return idleFromStage_ <= 0 || result.stage >= idleFromStage_; }
+    // On every result screen the built-in player takes the triple-money video when one is ready, and it takes no
+    // bonus mission, so it plays the same levels as without videos: what the campaign pays a player who always
+    // watches. A result then holds what was paid (three times the level's money once the video paid out).
+    void setTakeTripleMoney(bool take) { takeTripleMoney_ = take; }
 
     const std::vector<LevelResult>& results() const { return results_; }
     int levelsWon() const;
@@ -104,6 +117,10 @@ private:
     bool airstrikeCharged() const;
     // The bonus-mission button when it is shown and a video is ready to pay for it, else null.
     Button* bonusOffer() const;
+    // The triple-money button of the result screen when a video is ready to pay for it, else null.
+    Button* tripleMoneyOffer() const;
+    // The level's current stage is at or past idleFromStage_.
+    bool idleInStage(const LevelController& level) const;
     // The screen point of the most urgent visible threat of the running stage; false when there is none.
     bool findTarget(LevelController& level, Vector2& screenPoint) const;
     // The nearest thrown rocket in flight that the crosshair can reach; false when none.
@@ -150,6 +167,8 @@ private:
     double startedAt_ = 0;
     bool outcomeKnown_ = false;
     bool winPending_ = false;
+    std::optional<int> moneyBeforeVideo_;  // the record's money when the triple-money video was asked for
+    int videoWaitFrames_ = 0;
     std::vector<LevelResult> results_;
 
     // Spending between levels.
@@ -158,6 +177,8 @@ private:
     int moneySpent_ = 0;
     ReviewPromptAnswerer review_;
     bool idle_ = false;
+    int idleFromStage_ = 0;
+    bool takeTripleMoney_ = false;
 };
 
 }  // namespace rl

@@ -15,20 +15,48 @@
 
 namespace rl {
 
-std::vector<std::string> BalanceCampaign::threatsOf(GameObject& root) {
+namespace {
+
+// The stage slots of each kind of threat in a built level tree.
+struct ThreatStages {
     std::set<int> launchers, convoys, throwers;
+};
+
+ThreatStages threatStagesOf(GameObject& root) {
+    ThreatStages t;
     for (DestroyblePropScript* prop : root.getComponentsInChildren<DestroyblePropScript>(true))
-        if (prop->attackBuildingType != AttackBuildingType::None) launchers.insert(prop->stageAsset);
+        if (prop->attackBuildingType != AttackBuildingType::None) t.launchers.insert(prop->stageAsset);
     int slot = 0;
     for (StageController* stage : root.getComponentsInChildren<StageController>(true)) {
         ++slot;
-        if (stage->stageType == StageType::Convoy) convoys.insert(slot);
+        if (stage->stageType == StageType::Convoy) t.convoys.insert(slot);
     }
     for (ThrowSpotBase* spot : root.getComponentsInChildren<ThrowSpotBase>(true)) {
         // A throw spot belongs to the soldier or prop that carries it, and so to that actor's stage.
         const StageActor* actor = spot->gameObject()->getComponentInParent<StageActor>();
-        throwers.insert(actor ? actor->stageAsset : 0);
+        t.throwers.insert(actor ? actor->stageAsset : 0);
     }
+    return t;
+}
+
+}  // namespace
+
+std::vector<BalanceLevel::LethalStage> BalanceCampaign::lethalStagesOf(GameObject& root) {
+    const ThreatStages t = threatStagesOf(root);
+    std::set<int> slots(t.launchers.begin(), t.launchers.end());
+    slots.insert(t.convoys.begin(), t.convoys.end());
+    std::vector<BalanceLevel::LethalStage> out;
+    for (int slot : slots) {
+        // A launcher without a stage never counts down; there is no stage to sit out.
+        if (slot <= 0) continue;
+        const bool launcher = t.launchers.count(slot) > 0, convoy = t.convoys.count(slot) > 0;
+        out.push_back({slot, launcher && convoy ? "rocket launcher, convoy" : launcher ? "rocket launcher" : "convoy"});
+    }
+    return out;
+}
+
+std::vector<std::string> BalanceCampaign::threatsOf(GameObject& root) {
+    const ThreatStages t = threatStagesOf(root);
     std::vector<std::string> threats;
     auto add = [&](const char* what, const std::set<int>& stages) {
         if (stages.empty()) return;
@@ -38,9 +66,9 @@ std::vector<std::string> BalanceCampaign::threatsOf(GameObject& root) {
         threats.push_back(std::string(what) +
                           (where.empty() ? "" : (stages.size() > 1 ? " (stages " : " (stage ") + where + ")"));
     };
-    add("rocket launcher", launchers);
-    add("convoy", convoys);
-    add("thrown rockets", throwers);
+    add("rocket launcher", t.launchers);
+    add("convoy", t.convoys);
+    add("thrown rockets", t.throwers);
     return threats;
 }
 
@@ -92,6 +120,7 @@ bool BalanceCampaign::read(TemplateLoader& loader, std::vector<BalanceLevel>& le
             l.name = root.name();
             if (const LevelController* level = root.getComponent<LevelController>()) l.type = level->levelType;
             l.threats = threatsOf(root);
+            l.lethalStages = lethalStagesOf(root);
         });
         if (!built) {
             error = l.path + " (" + l.place + "): the level does not build (rotorline validate lists the problems)";

@@ -17,6 +17,8 @@ public:
     static bool read(TemplateLoader& loader, std::vector<BalanceLevel>& levels, std::string& error);
     // The threats of a built level tree, in a fixed order.
     static std::vector<std::string> threatsOf(GameObject& levelRoot);
+    // The stages with a rocket launcher or a convoy, by slot.
+    static std::vector<BalanceLevel::LethalStage> lethalStagesOf(GameObject& levelRoot);
 };
 
 }  // namespace rl

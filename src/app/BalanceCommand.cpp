@@ -32,10 +32,11 @@ constexpr int kCampaignSecondsPerLevel = 400;
 constexpr int kDirectSeconds = 600;
 
 struct Job {
-    enum class Kind { Campaign, Direct, Idle } kind;
+    enum class Kind { Campaign, VideoCampaign, Direct, Idle, IdleAtThreat } kind;
     int seed = 1;
-    size_t level = 0;  // Direct and Idle
-    std::string name;  // for messages: "campaign seed 2", "idle 1/3"
+    size_t level = 0;  // Direct, Idle and IdleAtThreat
+    int stage = 0;     // IdleAtThreat: the stage slot the player goes idle at
+    std::string name;  // for messages: "campaign-seed2", "idle-3", "threat-3-stage2"
     std::vector<std::string> args;
     std::string results, log;
 };
@@ -57,42 +58,73 @@ public:
         int campaignLevels = 0;
         for (const BalanceLevel& l : levels)
             campaignLevels += l.bonus ? 0 : 1;
-        auto common = [&](Job& job, const char* player, int seed) {
+        auto common = [&](Job& job, const char* player, int seed, const char* ads = "never") {
             job.results = (work_ / (job.name + ".results")).string();
             job.log = (work_ / (job.name + ".log")).string();
             job.args = {self,    "--headless", player,      "--seed",   std::to_string(seed),
-                        "--ads", "never",      "--results", job.results};
+                        "--ads", ads,          "--results", job.results};
             if (!options_.contentDir.empty()) {
                 job.args.push_back("--content");
                 job.args.push_back(options_.contentDir);
             }
         };
-        // The longest runs first.
-        for (int seed = 1; seed <= options_.seeds && campaignLevels > 0; ++seed) {
-            Job job{Job::Kind::Campaign, seed, 0, "campaign-seed" + std::to_string(seed)};
-            common(job, "--autoplay", seed);
-            const fs::path data = work_ / (job.name + ".data");
-            std::error_code ec;
-            fs::remove_all(data, ec);  // a fresh start every time
-            for (const std::string& a :
-                 {std::string("--data-dir"), data.string(), std::string("--levels"), std::to_string(campaignLevels),
-                  std::string("--seconds"), std::to_string(kCampaignSecondsPerLevel * campaignLevels)})
-                job.args.push_back(a);
-            jobs_.push_back(std::move(job));
-        }
+        // The longest runs first: the campaigns, without videos and with the x3 video on every level (videos
+        // always ready; the player then takes no bonus mission, so it plays the same levels).
+        for (int seed = 1; seed <= options_.seeds && campaignLevels > 0; ++seed)
+            for (const bool video : {false, true}) {
+                Job job{video ? Job::Kind::VideoCampaign : Job::Kind::Campaign, seed, 0, 0,
+                        (video ? "video-campaign-seed" : "campaign-seed") + std::to_string(seed)};
+                if (video) {
+                    common(job, "--autoplay", seed, "always");
+                    job.args.push_back("--triple-money");
+                } else {
+                    common(job, "--autoplay", seed);
+                }
+                const fs::path data = work_ / (job.name + ".data");
+                std::error_code ec;
+                fs::remove_all(data, ec);  // a fresh start every time
+                for (const std::string& a :
+                     {std::string("--data-dir"), data.string(), std::string("--levels"), std::to_string(campaignLevels),
+                      std::string("--seconds"), std::to_string(kCampaignSecondsPerLevel * campaignLevels)})
+                    job.args.push_back(a);
+                jobs_.push_back(std::move(job));
+            }
         for (size_t i = 0; i < levels.size(); ++i) {
             for (int seed = 1; seed <= options_.seeds && levels[i].bonus; ++seed) {
-                Job job{Job::Kind::Direct, seed, i,
+                Job job{Job::Kind::Direct, seed, i, 0,
                         "bonus" + std::to_string(levels[i].index) + "-seed" + std::to_string(seed)};
                 common(job, "--autoplay", seed);
                 direct(job, levels[i]);
                 jobs_.push_back(std::move(job));
             }
-            Job job{Job::Kind::Idle, 1, i, "idle-" + std::to_string(i)};
+            Job job{Job::Kind::Idle, 1, i, 0, "idle-" + std::to_string(i)};
             common(job, "--idle", 1);
             direct(job, levels[i]);
             jobs_.push_back(std::move(job));
         }
+        // Every stage with a launcher or a convoy: the built-in player clears the stages before it and lets it be.
+        for (size_t i = 0; i < levels.size(); ++i)
+            for (const BalanceLevel::LethalStage& stage : levels[i].lethalStages) {
+                Job job{Job::Kind::IdleAtThreat, 1, i, stage.slot,
+                        "threat-" + std::to_string(i) + "-stage" + std::to_string(stage.slot)};
+                common(job, "--autoplay", 1);
+                job.args.push_back("--idle-from-stage");
+                job.args.push_back(std::to_string(stage.slot));
+                direct(job, levels[i]);
+                jobs_.push_back(std::move(job));
+            }
+    }
+
+    // "42 runs: 10 campaigns, 15 bonus, 17 idle, 0 idle at a threat".
+    std::string planText() const {
+        std::map<Job::Kind, int> n;
+        for (const Job& j : jobs_)
+            ++n[j.kind];
+        return std::to_string(jobs_.size()) +
+               " runs: " + std::to_string(n[Job::Kind::Campaign] + n[Job::Kind::VideoCampaign]) + " campaigns (" +
+               std::to_string(n[Job::Kind::VideoCampaign]) + " with the x3 video), " +
+               std::to_string(n[Job::Kind::Direct]) + " bonus, " + std::to_string(n[Job::Kind::Idle]) + " idle, " +
+               std::to_string(n[Job::Kind::IdleAtThreat]) + " idle at a threat";
     }
 
     // Every job, `jobs` at a time, with a progress line; false when one could not start.
@@ -146,6 +178,13 @@ private:
             case Job::Kind::Campaign:
                 report_.addCampaignRun(job.seed, results);
                 break;
+            case Job::Kind::VideoCampaign:
+                report_.addVideoCampaignRun(job.seed, results);
+                break;
+            case Job::Kind::IdleAtThreat:
+                report_.setIdleAtThreat(job.level, job.stage,
+                                        ran ? BalanceReport::threatOutcome(job.stage, results) : ThreatOutcome::NotRun);
+                break;
             case Job::Kind::Direct:
                 report_.addDirectRun(job.level, job.seed, results);
                 break;
@@ -197,6 +236,7 @@ int BalanceCommand::run(const CommandLine& options) {
 
     BalanceRun run(options, std::move(levels), work);
     run.plan(self);
+    std::fprintf(stderr, "balance: %s, %d at a time\n", run.planText().c_str(), jobs);
     if (!run.runAll(jobs, self)) return 2;
     const BalanceReport& report = run.report();
     std::fputs(report.table().c_str(), stdout);

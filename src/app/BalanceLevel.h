@@ -19,6 +19,12 @@ struct BalanceLevel {
     // What should beat a player who does nothing, with the stage slots it is in: "rocket launcher (stage 3)",
     // "convoy (stage 2)", "thrown rockets (stages 1, 2)".
     std::vector<std::string> threats;
+    // The stages a player who lets them be loses in: a rocket launcher's clock runs out, a convoy is destroyed.
+    struct LethalStage {
+        int slot = 0;      // 1-based, as stageAsset counts
+        std::string what;  // "rocket launcher", "convoy" or both
+    };
+    std::vector<LethalStage> lethalStages;  // by slot
 };
 
 }  // namespace rl

@@ -111,6 +111,12 @@ std::string CommandLine::usage() {
            "                 [--idle]            the idle player: taps start and continue, never aims, fires,\n"
            "                                     calls an airstrike or spends (with --level: exit 0 won, 1 lost\n"
            "                                     or not ended)\n"
+           "                 [--idle-from-stage N]  the built-in player plays each level's stages before\n"
+           "                                     stage N (counted from 1) and goes idle once it begins (with\n"
+           "                                     --level: a loss before it is replayed; exit 0 won, 1 lost or\n"
+           "                                     not ended)\n"
+           "                 [--triple-money]    the built-in player takes the x3 video on every result screen\n"
+           "                                     (with --ads always) and no bonus mission\n"
            "                 [--levels N]        with --autoplay or --idle, stop once N levels are won\n"
            "                 [--results FILE]    write one line per finished level (for the balance report)\n"
            "       rotorline validate [--content DIR]\n"
@@ -119,9 +125,11 @@ std::string CommandLine::usage() {
            "                 plays the campaign headless in J processes: for each seed the built-in player plays\n"
            "                 it through from a fresh start (a level is won at the first try when its first attempt\n"
            "                 in that run was won; a lost level is replayed), each bonus level directly, and the\n"
-           "                 idle player every level once; prints a table per level, writes DIR/balance.csv and\n"
-           "                 DIR/balance.svg (default DIR: balance; N 3; J one per core) and exits 1 when a level\n"
-           "                 breaks a rule\n";
+           "                 idle player every level once; once more with the x3 video on every level, for the\n"
+           "                 money; and for each stage with a rocket launcher or a convoy, the built-in player\n"
+           "                 going idle there (--idle-from-stage); prints a table per level, writes\n"
+           "                 DIR/balance.csv and DIR/balance.svg (default DIR: balance; N 3; J one per core) and\n"
+           "                 exits 1 when a level breaks a rule\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -182,6 +190,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--idle") {
             cl.autoplay = true;
             cl.idle = true;
+        } else if (a == "--idle-from-stage") {
+            cl.autoplay = true;
+            if (!count(a, 1, maxStageSlot, cl.idleFromStage)) return std::nullopt;
+        } else if (a == "--triple-money") {
+            cl.autoplay = true;
+            cl.tripleMoney = true;
         } else if (a == "--levels") {
             if (!count(a, 1, maxLevels, cl.autoplayLevels)) return std::nullopt;
         } else if (a == "--results") {
@@ -299,6 +313,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     }
     if (!cl.record.empty() && !cl.replay.empty()) {
         error = "give --record or --replay, not both";
+        return std::nullopt;
+    }
+    if (cl.idle && cl.idleFromStage > 0) {
+        error = "give --idle or --idle-from-stage, not both";
         return std::nullopt;
     }
     if (cl.seconds && cl.frames) {

@@ -15,6 +15,10 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;
     bool idle = false;  // --idle: the built-in player only taps start and continue (implies autoplay)
+    // --idle-from-stage: the built-in player plays a level's stages before this slot (1-based) and goes idle once
+    // it begins (implies autoplay); 0: never. With --level, a loss before that stage is replayed.
+    int idleFromStage = 0;
+    bool tripleMoney = false;  // --triple-money: the built-in player takes the x3 video on every result screen
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<unsigned long long> seed;
@@ -45,6 +49,7 @@ struct CommandLine {
     static constexpr int maxLevels = 100000;
     static constexpr int maxSeeds = 1000;
     static constexpr int maxJobs = 256;
+    static constexpr int maxStageSlot = 1000;
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;

@@ -130,6 +130,12 @@ private:
     std::vector<Sample> samples_;
 };
 
+// The last level played was lost, and from the stage the player was to go idle at when it was to go idle.
+bool lostForGood(const AutoPlayer& player) {
+    const std::vector<AutoPlayer::LevelResult>& results = player.results();
+    return !results.empty() && !results.back().won && player.endedIdle(results.back());
+}
+
 GameControllerScript* findGameController(Scene& scene) {
     for (GameObject* o : scene.allObjects())
         if (auto* c = o->getComponent<GameControllerScript>()) return c;
@@ -185,6 +191,8 @@ int HeadlessRunner::run() {
     if (options_.autoplay && !replaying) {
         player.emplace(session.engine());
         player->setIdle(options_.idle);
+        player->setIdleFromStage(options_.idleFromStage);
+        player->setTakeTripleMoney(options_.tripleMoney);
     }
     long frameIndex = 0;
     const bool recordingRun = !options_.record.empty();
@@ -236,7 +244,9 @@ int HeadlessRunner::run() {
             if (options_.autoplayLevels > 0 && player->levelsWon() >= options_.autoplayLevels &&
                 player->lastWinConfirmed())
                 break;
-            if (!options_.level.empty() && player->levelsLost() > 0) break;  // one level played: its outcome
+            // One level played: its outcome. A loss before the player went idle (--idle-from-stage) is replayed,
+            // as it tells nothing of the stage it was to sit out.
+            if (!options_.level.empty() && lostForGood(*player)) break;
         }
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -258,8 +268,12 @@ int HeadlessRunner::run() {
     std::printf("headless: %d frames, %.1f s simulated in %.0f ms (%.0fx real time)\n", Time::frameCount(), simulated,
                 wallMs, wallMs > 0 ? simulated * 1000.0 / wallMs : 0.0);
     if (profile) profile->print();
-    if (player && !options_.level.empty() && player->levelsLost() > 0) {
-        std::fprintf(stderr, "rotorline: --level %s was lost by the built-in player\n", options_.level.c_str());
+    if (player && !options_.level.empty() && lostForGood(*player)) {
+        if (options_.idleFromStage > 0)
+            std::fprintf(stderr, "rotorline: --level %s was lost in stage %d, the built-in player idle from stage %d\n",
+                         options_.level.c_str(), player->results().back().stage, options_.idleFromStage);
+        else
+            std::fprintf(stderr, "rotorline: --level %s was lost by the built-in player\n", options_.level.c_str());
         return 1;
     }
     // A level that never ends (a target out of reach, a stage that never completes) is no success either.

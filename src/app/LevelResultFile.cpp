@@ -21,14 +21,14 @@ std::string LevelResultFile::lineFor(const AutoPlayer::LevelResult& r) {
     // The name goes last: it is the only field that could hold a space.
     out << kTag << '\t' << r.levelNumber << '\t' << r.actIndex << '\t' << r.levelIndex << '\t' << (r.tutorial ? 1 : 0)
         << '\t' << enumName(r.levelType) << '\t' << (r.won ? 1 : 0) << '\t' << r.money << '\t' << seconds << '\t'
-        << r.kills << '\t' << r.targets << '\t' << r.stars << '\t' << r.levelName;
+        << r.kills << '\t' << r.targets << '\t' << r.stars << '\t' << r.stage << '\t' << r.levelName;
     return out.str();
 }
 
 bool LevelResultFile::parse(const std::string& line, AutoPlayer::LevelResult& out) {
     std::vector<std::string> fields;
     size_t start = 0;
-    while (fields.size() < 12) {
+    while (fields.size() < 13) {
         const size_t tab = line.find('\t', start);
         if (tab == std::string::npos) return false;
         fields.push_back(line.substr(start, tab - start));
@@ -49,7 +49,8 @@ bool LevelResultFile::parse(const std::string& line, AutoPlayer::LevelResult& ou
     int tutorial = 0, won = 0;
     if (!whole(fields[1], r.levelNumber) || !whole(fields[2], r.actIndex) || !whole(fields[3], r.levelIndex) ||
         !whole(fields[4], tutorial) || !whole(fields[6], won) || !whole(fields[7], r.money) ||
-        !whole(fields[9], r.kills) || !whole(fields[10], r.targets) || !whole(fields[11], r.stars))
+        !whole(fields[9], r.kills) || !whole(fields[10], r.targets) || !whole(fields[11], r.stars) ||
+        !whole(fields[12], r.stage))
         return false;
     const std::optional<LevelType> type = enumFromName<LevelType>(fields[5]);
     if (!type) return false;
@@ -57,10 +58,10 @@ bool LevelResultFile::parse(const std::string& line, AutoPlayer::LevelResult& ou
     char* end = nullptr;
     r.seconds = std::strtod(fields[8].c_str(), &end);
     if (fields[8].empty() || *end != '\0' || !std::isfinite(r.seconds) || r.seconds < 0) return false;
-    if ((tutorial != 0 && tutorial != 1) || (won != 0 && won != 1)) return false;
+    if ((tutorial != 0 && tutorial != 1) || (won != 0 && won != 1) || r.stage < 0) return false;
     r.tutorial = tutorial == 1;
     r.won = won == 1;
-    r.levelName = fields[12];
+    r.levelName = fields[13];
     out = r;
     return true;
 }

@@ -55,6 +55,8 @@ int WindowedRunner::run() {
     if (options_.autoplay) {
         player.emplace(engine);
         player->setIdle(options_.idle);
+        player->setIdleFromStage(options_.idleFromStage);
+        player->setTakeTripleMoney(options_.tripleMoney);
     }
     // The session's engine systems turn the queued input into this frame's touches at the frame start.
     const int renderHook = engine.addHook(Engine::Phase::Render, [&client] { client.render(); });

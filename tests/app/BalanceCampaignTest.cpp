@@ -14,14 +14,23 @@ namespace rl::test {
 
 namespace {
 
-std::vector<std::string> threatsOfLevel(const std::string& children) {
+struct Threats {
+    std::vector<std::string> named{"not built"};
+    std::vector<std::string> lethal;  // "slot: what"
+};
+
+Threats threatsOfLevel(const std::string& children) {
     ContentTestFiles files;
     files.write("levels/x.json",
                 R"({"name": "X", "components": [{"type": "LevelController"}], "children": [)" + children + "]}");
     Resources resources(files.root());
     TemplateLoader loader(resources);
-    std::vector<std::string> threats{"not built"};
-    loader.inspect("levels/x", [&](GameObject& root) { threats = BalanceCampaign::threatsOf(root); });
+    Threats threats;
+    loader.inspect("levels/x", [&](GameObject& root) {
+        threats.named = BalanceCampaign::threatsOf(root);
+        for (const BalanceLevel::LethalStage& s : BalanceCampaign::lethalStagesOf(root))
+            threats.lethal.push_back(std::to_string(s.slot) + ": " + s.what);
+    });
     return threats;
 }
 
@@ -41,13 +50,25 @@ TEST(BalanceCampaign, LaunchersConvoysAndThrowersAreNamedWithTheirStages) {
          "children": [{"name": "Spot", "components": [{"type": "BigRedManThrowSpot"}]}]},
         {"name": "Rpg2", "components": [{"type": "RedManScript", "stageAsset": 1}],
          "children": [{"name": "Spot", "components": [{"type": "BigRedManThrowSpot"}]}]}]})";
-    EXPECT_EQ(
-        threatsOfLevel(stages + "," + props + "," + soldiers),
-        (std::vector<std::string>{"rocket launcher (stage 2)", "convoy (stage 2)", "thrown rockets (stages 1, 3)"}));
+    const Threats all = threatsOfLevel(stages + "," + props + "," + soldiers);
+    EXPECT_EQ(all.named, (std::vector<std::string>{"rocket launcher (stage 2)", "convoy (stage 2)",
+                                                   "thrown rockets (stages 1, 3)"}));
+    // Thrown rockets only shake the camera: they are no stage to go idle at.
+    EXPECT_EQ(all.lethal, (std::vector<std::string>{"2: rocket launcher, convoy"}));
+    // A launcher and a convoy in different stages are two; a launcher of no stage never counts down.
+    const std::string apart = R"({"name": "Stages", "children": [
+        {"name": "Stage1", "components": [{"type": "StageController", "stageType": "Convoy"}]},
+        {"name": "Stage2", "components": [{"type": "StageController", "stageType": "KillEmAll"}]},
+        {"name": "Stage3", "components": [{"type": "StageController", "stageType": "KillEmAll"}]}]},
+        {"name": "Launcher", "components": [{"type": "DestroyblePropScript", "stageAsset": 3,
+                                             "attackBuildingType": "BigMissile"}]},
+        {"name": "Spare", "components": [{"type": "DestroyblePropScript", "attackBuildingType": "Rockets"}]})";
+    EXPECT_EQ(threatsOfLevel(apart).lethal, (std::vector<std::string>{"1: convoy", "3: rocket launcher"}));
     // Soldiers who only shoot and props that only break beat nobody.
     const std::string harmless = R"({"name": "Hut", "components": [{"type": "DestroyblePropScript"}]},
         {"name": "Rifle", "components": [{"type": "RedManScript", "stageAsset": 1}]})";
-    EXPECT_TRUE(threatsOfLevel(harmless).empty());
+    EXPECT_TRUE(threatsOfLevel(harmless).named.empty());
+    EXPECT_TRUE(threatsOfLevel(harmless).lethal.empty());
 }
 
 }  // namespace rl::test

@@ -21,6 +21,7 @@ TEST(LevelResultFile, AResultComesBackFromItsLineFieldForField) {
     r.kills = 22;
     r.targets = 25;
     r.stars = 2;
+    r.stage = 3;
     AutoPlayer::LevelResult back;
     ASSERT_TRUE(LevelResultFile::parse(LevelResultFile::lineFor(r), back));
     EXPECT_EQ(back.levelNumber, 7);
@@ -35,17 +36,20 @@ TEST(LevelResultFile, AResultComesBackFromItsLineFieldForField) {
     EXPECT_EQ(back.kills, 22);
     EXPECT_EQ(back.targets, 25);
     EXPECT_EQ(back.stars, 2);
+    EXPECT_EQ(back.stage, 3);
 }
 
 TEST(LevelResultFile, DamagedLinesAreRefused) {
-    for (const char* line : {"", "result", "result\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2",
-                             "other\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\tName",
-                             "result\t1\t0\t0\t0\tSubmarine\t1\t50\t40.0\t1\t2\t2\tName",
-                             "result\tx\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\tName",
-                             "result\t1\t0\t0\t2\tCommon\t1\t50\t40.0\t1\t2\t2\tName",
-                             "result\t1\t0\t0\t0\tCommon\t1\t50\tnan\t1\t2\t2\tName",
-                             "result\t1\t0\t0\t0\tCommon\t1\t50\t-3\t1\t2\t2\tName",
-                             "result\t1\t0\t0\t0\tCommon\t1\t99999999999\t4\t1\t2\t2\tName"}) {
+    for (const char* line : {"", "result", "result\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\t1",
+                             "result\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\tName",  // no stage
+                             "other\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t0\tSubmarine\t1\t50\t40.0\t1\t2\t2\t1\tName",
+                             "result\tx\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t2\tCommon\t1\t50\t40.0\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t0\tCommon\t1\t50\tnan\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t0\tCommon\t1\t50\t-3\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t0\tCommon\t1\t99999999999\t4\t1\t2\t2\t1\tName",
+                             "result\t1\t0\t0\t0\tCommon\t1\t50\t40.0\t1\t2\t2\t-1\tName"}) {
         AutoPlayer::LevelResult r;
         EXPECT_FALSE(LevelResultFile::parse(line, r)) << line;
     }

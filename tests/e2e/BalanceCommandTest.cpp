@@ -64,8 +64,38 @@ TEST(BalanceCommand, AShortCampaignGetsARowPerLevelACsvAChartAndAnExitCodeForIts
     ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.output;
     EXPECT_EQ(r.exitCode == 1, r.output.find("broken: ") != std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("broken: run: "), std::string::npos) << r.output;  // every run ended as a run should
-    // One campaign run, one bonus run, six idle runs.
-    EXPECT_NE(r.output.find("balance: 8 of 8 runs done"), std::string::npos) << r.output;
+    // Two campaign runs (one with the x3 video), one bonus run, six idle runs, one run idle at each stage with a
+    // launcher or a convoy; every one of them done.
+    std::smatch plan;
+    ASSERT_TRUE(std::regex_search(r.output, plan,
+                                  std::regex("balance: (\\d+) runs: 2 campaigns \\(1 with the x3 video\\), 1 bonus, 6 "
+                                             "idle, (\\d+) idle at a threat")))
+        << r.output;
+    const int atThreat = std::stoi(plan[2]);
+    EXPECT_EQ(std::stoi(plan[1]), 9 + atThreat);
+    EXPECT_NE(r.output.find("balance: " + plan[1].str() + " of " + plan[1].str() + " runs done"), std::string::npos)
+        << r.output;
+    // A row whose level has a launcher or a convoy says whether going idle there lost it; the others have none.
+    int levelRows = 0, lethalRows = 0;
+    std::istringstream rows(r.output);
+    for (std::string row; std::getline(rows, row);) {
+        if (row.size() < 100 || !std::regex_search(row, std::regex("^(tutorial|\\d/\\d|bonus \\d) "))) continue;
+        ++levelRows;
+        const std::string idleAtThreat = row.substr(84, 14), idlePlayer = row.substr(100);
+        const bool lethal =
+            idlePlayer.find("rocket launcher") != std::string::npos || idlePlayer.find("convoy") != std::string::npos;
+        lethalRows += lethal ? 1 : 0;
+        EXPECT_TRUE(lethal ? idleAtThreat == "lost          " || idleAtThreat == "NOT LOST      "
+                           : idleAtThreat == "-             ")
+            << row;
+    }
+    EXPECT_EQ(levelRows, 6);
+    EXPECT_GE(atThreat, lethalRows);
+    // The money by the end of each act, with the video and without.
+    for (const char* line :
+         {"\nmoney earned from the start (the tutorial included) to the end of each act",
+          "\n  act 3: ", "\nmoney by the end of act 2 per seed: ", "\nwith the x3 video the campaign has paid "})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
     // The tutorial, four acts' first levels, one bonus level; the built-in player has won the tutorial.
     for (const char* place : {"\ntutorial ", "\n0/0 ", "\n1/0 ", "\n2/0 ", "\n3/0 ", "\nbonus 0 "})
         EXPECT_EQ(countOf(r.output, place), 1u) << place << "\n" << r.output;
