@@ -124,10 +124,10 @@ std::string CommandLine::usage() {
            "       rotorline balance [--seeds N] [--out DIR] [--jobs J] [--content DIR]\n"
            "                 plays the campaign headless in J processes: for each seed the built-in player plays\n"
            "                 it through from a fresh start (a level is won at the first try when its first attempt\n"
-           "                 in that run was won; a lost level is replayed), each bonus level directly, and the\n"
-           "                 idle player every level once; once more with the x3 video on every level, for the\n"
-           "                 money; and for each stage with a rocket launcher or a convoy, the built-in player\n"
-           "                 going idle there (--idle-from-stage); prints a table per level, writes\n"
+           "                 in that run was won; a lost level is replayed), and again taking the x3 video on every\n"
+           "                 level (for the money by the end of each act); each bonus level directly; the idle\n"
+           "                 player every level once; and for each stage with a rocket launcher or a convoy, the\n"
+           "                 built-in player going idle there (--idle-from-stage). Prints a table per level, writes\n"
            "                 DIR/balance.csv and DIR/balance.svg (default DIR: balance; N 3; J one per core) and\n"
            "                 exits 1 when a level breaks a rule\n";
 }
