@@ -12,6 +12,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenHandle.h"
+#include "actors/SideMarker.h"
 #include "stage/StageActor.h"
 
 namespace rl {
@@ -126,6 +127,7 @@ public:
     ShowHealthAndDamage* damageDisplay() override { return showHealthAndDamage.get(); }
 
 private:
+    SideMarker sideMarker_;
     void startRun();
     void runTo(const Vector3& target, float delay);
     void setRagdoll(bool on);

@@ -217,8 +217,13 @@ private:
     // The pad or keyboard: the stick moves the crosshair, the fire button (or auto-fire) holds the gun down.
     void handlePad();
     void stopPadFiring();
+    // Auto-fire: with the option on and the pad in use, the crosshair resting on a living enemy, a live prop or an
+    // incoming rocket is enough to fire; off the target the gun stops.
+    bool autoFireOnTarget();
+    bool isAutoFireTarget(const GameObject* hitObject) const;
     PadAim padAim_;
     bool padFiring_ = false;
+    RaycastHit autoFireHit_;
     void aim();
     void showDamageNumber(const Vector3& pos, int value, float size);
     GameObject* instantiate(const std::string& path);

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "actors/CoastGuardShipController.h"
+#include "actors/RedManScript.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/RectTransform.h"
+#include "player/AccessibilityOptions.h"
+#include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "weapons/CopterScript.h"
 
@@ -91,7 +94,7 @@ void LevelController::handlePad() {
         castThroughFocal(hitOnScreen);
         aim();
     }
-    const bool fire = Input::getPadButton(PadButton::Fire);
+    const bool fire = Input::getPadButton(PadButton::Fire) || autoFireOnTarget();
     if (fire && !padFiring_) {
         padFiring_ = true;
         isShooting = true;
@@ -100,6 +103,28 @@ void LevelController::handlePad() {
     } else if (!fire && padFiring_) {
         stopPadFiring();
     }
+}
+
+bool LevelController::autoFireOnTarget() {
+    if (AccessibilityOptions::current().autoFire == 0 || !Input::padInUse()) return false;
+    castThroughFocal(autoFireHit_);
+    return isAutoFireTarget(autoFireHit_.gameObject());
+}
+
+bool LevelController::isAutoFireTarget(const GameObject* hitObject) const {
+    if (!hitObject) return false;
+    const std::string& tag = hitObject->tag();
+    if (tag == "thrownObject") return true;
+    if (tag == "redman") {
+        const auto* soldier = hitObject->getComponent<RedManScript>();
+        return soldier && !soldier->isAlly && soldier->objectiveAlive();
+    }
+    if (tag == "building" || tag == "vehicle") {
+        const Transform* parent = hitObject->transform().parent();
+        const auto* prop = parent ? parent->gameObject()->getComponent<StageActor>() : nullptr;
+        return prop && prop->objectiveAlive();
+    }
+    return false;
 }
 
 void LevelController::stopPadFiring() {

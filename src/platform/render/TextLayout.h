@@ -23,6 +23,11 @@ public:
     const std::vector<PlacedGlyph>& layout(const Font& font, std::string_view utf8, float fontSize, const Rect& rect,
                                            TextAlignment alignment, Rect* bounds = nullptr);
 
+    // The size a label is drawn at when screen text is scaled up: authored x scale, stepped back down towards the
+    // authored size while it would take more room than its rectangle gives (or than the authored size took when that
+    // already overflowed), break a word the authored size kept whole, or spill out sideways. Never below authored.
+    float fittedSize(const Font& font, std::string_view utf8, float authored, float scale, const Rect& rect);
+
     // Decodes one code point and advances i; malformed bytes give U+FFFD.
     static uint32_t nextCodepoint(std::string_view s, size_t& i);
 
@@ -32,6 +37,12 @@ private:
         float width;
     };
     void breakLines(const Font& font, float scale, float maxWidth);
+    void decode(std::string_view utf8);
+    struct Extent {
+        float height, width;
+        int brokenWords;
+    };
+    Extent measure(const Font& font, float fontSize, float maxWidth);
 
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;
