@@ -17,8 +17,8 @@ public:
     SideMarker& operator=(const SideMarker&) { return *this; }
 
     static constexpr float height = 2.6f;    // metres above the soldier's root, over the health bar
-    static constexpr float outlineSize = 64;  // card pixels (1 px = 1 cm)
-    static constexpr float shapeSize = 46;
+    static constexpr float outlineSize = 100;  // card pixels (1 px = 1 cm)
+    static constexpr float shapeSize = 72;
     static constexpr const char* enemySprite = "triangle";
     static constexpr const char* allySprite = "circle";
     static constexpr Color enemyColor{1.0f, 0.3f, 0.15f, 1};

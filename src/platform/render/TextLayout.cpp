@@ -94,7 +94,7 @@ void TextLayout::decode(std::string_view utf8) {
 TextLayout::Extent TextLayout::measure(const Font& font, float fontSize, float maxWidth) {
     const float scale = fontSize / Font::bakeSize;
     breakLines(font, scale, maxWidth);
-    Extent e{font.lineHeight() * scale * static_cast<float>(lines_.size()), 0, 0};
+    Extent e{font.lineHeight() * scale * static_cast<float>(lines_.size()), 0, lines_.size(), 0};
     for (const Line& l : lines_) {
         e.width = std::max(e.width, l.width);
         // A line that does not start after a space or a line break starts inside a word.
@@ -108,13 +108,15 @@ float TextLayout::fittedSize(const Font& font, std::string_view utf8, float auth
     if (scale <= 1 || authored <= 0 || !font.loaded()) return wanted;
     decode(utf8);
     if (codepoints_.empty()) return wanted;
+    constexpr float margin = 0.92f;  // of the rectangle a grown label may fill
     const Extent base = measure(font, authored, rect.width);
     const float roomHeight = std::max(rect.height, base.height);
-    const float roomWidth = std::max(rect.width, base.width);
+    const float roomWidth = std::max(rect.width * margin, base.width);
     constexpr float step = 0.04f;  // of the authored size
     for (float size = wanted; size > authored; size -= authored * step) {
         const Extent e = measure(font, size, rect.width);
-        if (e.height <= roomHeight + 0.5f && e.width <= roomWidth + 0.5f && e.brokenWords <= base.brokenWords)
+        if (e.lines <= base.lines && e.brokenWords <= base.brokenWords && e.height <= roomHeight + 0.5f &&
+            e.width <= roomWidth + 0.5f)
             return size;
     }
     return authored;

@@ -24,8 +24,9 @@ public:
                                            TextAlignment alignment, Rect* bounds = nullptr);
 
     // The size a label is drawn at when screen text is scaled up: authored x scale, stepped back down towards the
-    // authored size while it would take more room than its rectangle gives (or than the authored size took when that
-    // already overflowed), break a word the authored size kept whole, or spill out sideways. Never below authored.
+    // authored size while it would take more lines than the authored size, break a word the authored size kept
+    // whole, or come closer to its rectangle's edges than a small margin (or than the authored size already did).
+    // Never below the authored size.
     float fittedSize(const Font& font, std::string_view utf8, float authored, float scale, const Rect& rect);
 
     // Decodes one code point and advances i; malformed bytes give U+FFFD.
@@ -40,6 +41,7 @@ private:
     void decode(std::string_view utf8);
     struct Extent {
         float height, width;
+        size_t lines;
         int brokenWords;
     };
     Extent measure(const Font& font, float fontSize, float maxWidth);
