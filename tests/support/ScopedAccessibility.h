@@ -19,6 +19,8 @@ public:
     ScopedAccessibility(const ScopedAccessibility&) = delete;
     ScopedAccessibility& operator=(const ScopedAccessibility&) = delete;
 
+    // Changes here reach what reads current() at once; the display's share (flash dimming, text scale) only
+    // through the constructor.
     AccessibilityOptions& options() { return options_; }
 
 private:
