@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "actors/ShowHealthAndDamage.h"
+#include "actors/SideMarker.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenHandle.h"
-#include "actors/SideMarker.h"
 #include "stage/StageActor.h"
 
 namespace rl {

@@ -16,7 +16,7 @@ public:
     SideMarker(const SideMarker&) {}
     SideMarker& operator=(const SideMarker&) { return *this; }
 
-    static constexpr float height = 2.6f;    // metres above the soldier's root, over the health bar
+    static constexpr float height = 2.6f;      // metres above the soldier's root, over the health bar
     static constexpr float outlineSize = 100;  // card pixels (1 px = 1 cm)
     static constexpr float shapeSize = 72;
     static constexpr const char* enemySprite = "triangle";

@@ -16,8 +16,8 @@ const AccessibilityOptions defaults{};
 const AccessibilityOptions* live = nullptr;
 
 bool isTextScale(int value) {
-    return std::find(std::begin(AccessibilityOptions::textScales), std::end(AccessibilityOptions::textScales),
-                     value) != std::end(AccessibilityOptions::textScales);
+    return std::find(std::begin(AccessibilityOptions::textScales), std::end(AccessibilityOptions::textScales), value) !=
+           std::end(AccessibilityOptions::textScales);
 }
 
 // A switch is 0 or 1; anything else (a text, another number) takes the default, said once for the key.
@@ -26,8 +26,9 @@ int readOption(PlayerPrefs& prefs, const char* key, int defaultValue, bool (*val
     const int value = prefs.getInt(key, INT_MIN);
     const bool isText = value == INT_MIN && prefs.getInt(key, INT_MAX) == INT_MAX;
     if (!isText && valid(value)) return value;
-    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " + (isText ? "is not a number" : std::to_string(value) + " is not " + what) +
-                 "; using " + std::to_string(defaultValue));
+    Log::warning(std::string("PlayerMC: stored \"") + key + "\" " +
+                 (isText ? "is not a number" : std::to_string(value) + " is not " + what) + "; using " +
+                 std::to_string(defaultValue));
     return defaultValue;
 }
 

@@ -43,8 +43,8 @@ public:
     int nextBonusLevelCounter = 6;  // the bonus level is offered once overalLevelsCount reaches this
     int shopFingerCount = 0;
     int shopUpgradeFingerCount = 0;
-    int currencyGainCount = 0;  // money-gain analytics events sent
-    int isWeapon1Unlocked = 0;  // read from the store only
+    int currencyGainCount = 0;           // money-gain analytics events sent
+    int isWeapon1Unlocked = 0;           // read from the store only
     AccessibilityOptions accessibility;  // what AccessibilityOptions::current() answers while this record lives
 
     void awake() override;

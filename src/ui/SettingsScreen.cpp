@@ -27,7 +27,8 @@ void showValue(const Ref<Text>& label, const std::string& value, bool on) {
     if (!text) return;
     text->text = value;
     Transform* parent = text->transform().parent();
-    if (Image* pill = parent ? parent->gameObject()->getComponent<Image>() : nullptr) pill->color = on ? pillOn : pillOff;
+    if (Image* pill = parent ? parent->gameObject()->getComponent<Image>() : nullptr)
+        pill->color = on ? pillOn : pillOff;
 }
 
 void showSwitchValue(const Ref<Text>& label, bool on) {

@@ -12,9 +12,9 @@ namespace rl::test::actors {
 namespace {
 
 std::string twoSidesLevel() {
-    return levelJson("Common", {levels::StageLayout{}}, "", "",
-                     soldierJson("Red", {10, 0, 30}) + "," +
-                         soldierJson("Blue", {-10, 0, 30}, R"(, "isAlly": true)", true));
+    return levelJson(
+        "Common", {levels::StageLayout{}}, "", "",
+        soldierJson("Red", {10, 0, 30}) + "," + soldierJson("Blue", {-10, 0, 30}, R"(, "isAlly": true)", true));
 }
 
 GameObject* markerOf(LevelScene& s, const std::string& soldierName) {

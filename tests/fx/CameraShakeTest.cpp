@@ -2,8 +2,8 @@
 
 #include "fx/CameraShake.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Scene.h"
 #include "platform/math/Random.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "support/ScopedAccessibility.h"
 

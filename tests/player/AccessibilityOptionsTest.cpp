@@ -38,8 +38,13 @@ protected:
 }  // namespace
 
 TEST_F(AccessibilityRecord, StoredOptionsLoadIntoTheRecordAndBecomeTheCurrentOnes) {
-    storeBeforeBoot({{"tutorialState", 1}, {"colorBlindSides", 1}, {"screenShake", 0}, {"reducedFlashes", 1},
-                     {"autoFire", 1}, {"textScale", 125}, {"hitMarks", 0}});
+    storeBeforeBoot({{"tutorialState", 1},
+                     {"colorBlindSides", 1},
+                     {"screenShake", 0},
+                     {"reducedFlashes", 1},
+                     {"autoFire", 1},
+                     {"textScale", 125},
+                     {"hitMarks", 0}});
     logged.clear();
     boot();
     const AccessibilityOptions& o = player->accessibility;
@@ -75,8 +80,9 @@ TEST_F(AccessibilityRecord, AValueNoOptionCanHoldTakesItsDefaultWithOneWarningAn
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
         const bool otherIsTextScale = std::string(c.key) != "textScale";
-        storeBeforeBoot({{"tutorialState", 1}, {"money", 777}, {otherIsTextScale ? "textScale" : "autoFire",
-                                                               otherIsTextScale ? 150 : 1},
+        storeBeforeBoot({{"tutorialState", 1},
+                         {"money", 777},
+                         {otherIsTextScale ? "textScale" : "autoFire", otherIsTextScale ? 150 : 1},
                          {c.key, c.stored}});
         logged.clear();
         boot();

@@ -172,11 +172,11 @@ TEST_F(UiFont, ScaledUpLabelsGrowOnlyAsFarAsTheirRectanglesAllow) {
         float atLeast;  // the fitted size is no smaller than this
     };
     const Case cases[] = {
-        {"RESUME", 56, {0, 0, 520, 120}, 1.5f, 84},             // room to spare: the full scale
-        {"SOUND", 40, {0, 0, 240, 50}, 1.5f, 41},               // the box's height stops it
-        {"PRIVACY POLICY", 28, {0, 0, 296, 90}, 1.5f, 30},      // one line, clear of the edges
+        {"RESUME", 56, {0, 0, 520, 120}, 1.5f, 84},         // room to spare: the full scale
+        {"SOUND", 40, {0, 0, 240, 50}, 1.5f, 41},           // the box's height stops it
+        {"PRIVACY POLICY", 28, {0, 0, 296, 90}, 1.5f, 30},  // one line, clear of the edges
         {"COLOUR-BLIND SIDES", 38, {0, 0, 600, 96}, 1.25f, 47.5f},
-        {"HOLD TO FIRE", 60, {0, 0, 700, 120}, 1.0f, 60},       // no scale: as authored
+        {"HOLD TO FIRE", 60, {0, 0, 700, 120}, 1.0f, 60},                     // no scale: as authored
         {"far too long a text for this box", 40, {0, 0, 100, 20}, 1.5f, 40},  // overflowing already: as authored
     };
     for (const Case& c : cases) {

@@ -24,7 +24,9 @@ struct HitMarkerWorld : testing::Test {
         }
         engine.frame(1.0 / 60);
     }
-    bool shown() const { return marker->hitImage->gameObject()->activeSelf() || marker->killImage->gameObject()->activeSelf(); }
+    bool shown() const {
+        return marker->hitImage->gameObject()->activeSelf() || marker->killImage->gameObject()->activeSelf();
+    }
     // Frames the mark stays up after it was asked for.
     int framesShown() {
         int n = 0;

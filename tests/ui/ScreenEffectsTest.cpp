@@ -14,8 +14,8 @@ namespace rl {
 TEST(ScreenEffectsFlash, TheNotReadyFlashBlinksByDefaultAndRisesHoldsAndFadesGentlyWithReducedFlashes) {
     struct Case {
         int reduced;
-        float firstAlpha;  // right after the call
-        float maxStep;     // the largest change of alpha between two frames may not exceed this
+        float firstAlpha;              // right after the call
+        float maxStep;                 // the largest change of alpha between two frames may not exceed this
         float minSeconds, maxSeconds;  // how long it is readable (alpha above 0.5)
     };
     for (const Case& c : {Case{0, 200.0f / 255.0f, 1.0f, 0.0f, 0.2f}, Case{1, 0.0f, 0.1f, 1.0f, 2.5f}}) {

@@ -82,7 +82,8 @@ void UiRenderer::drawPrompts() {
         const Rect badge{x, y, width, kHeight};
         batcher_.sprite(identity, Rect{x - 3, y - 3, width + 6, kHeight + 6}, back, Color{1, 1, 1, 0.9f});
         batcher_.sprite(identity, badge, back, promptColour(p.glyph));
-        batcher_.text(identity, layout_.layout(textures_->font(), p.glyph, kFontSize, badge, TextAlignment::MiddleCenter),
+        batcher_.text(identity,
+                      layout_.layout(textures_->font(), p.glyph, kFontSize, badge, TextAlignment::MiddleCenter),
                       Color{1, 1, 1, 1});
     }
 }

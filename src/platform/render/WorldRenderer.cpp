@@ -9,13 +9,13 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ModelRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "platform/ui/DisplayComfort.h"
 #include "platform/graphics/RenderModel.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/AtlasTexture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/DisplayComfort.h"
 
 namespace rl {
 
@@ -341,7 +341,8 @@ void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {
             textured = true;
         }
         inst.params[0] = 0;  // particles glow in their own colour
-        const float alpha = DisplayComfort::reducedFlashes && system->isBrightBurst() ? DisplayComfort::dimmedFlashAlpha : 1.0f;
+        const float alpha =
+            DisplayComfort::reducedFlashes && system->isBrightBurst() ? DisplayComfort::dimmedFlashAlpha : 1.0f;
         const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
         const Mat4 systemMatrix = local ? localToWorld(system->transform()) : Mat4{};
         for (const Particle& p : system->particles()) {

@@ -72,7 +72,7 @@ private:
     Rect lastRect_;
     bool hadFocus_ = false;
     std::vector<std::pair<std::string, std::string>> methodGlyphs_;  // method name, glyph
-    std::vector<Prompt> prompts_;                                     // reserved up front
+    std::vector<Prompt> prompts_;                                    // reserved up front
 };
 
 }  // namespace rl
