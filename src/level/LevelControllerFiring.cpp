@@ -57,6 +57,7 @@ void LevelController::update() {
 
     if (levelState == LevelState::EndLevel) {
         stopPadFiring();
+        stopHoverFiring();
         if (levelType == LevelType::Common) {
             if (GameObject* target = endLevelShootObject.get()) Shoot(target->transform().position(), target);
         }
@@ -71,10 +72,49 @@ void LevelController::update() {
     if (touches > 0) return;
     const Vector2 m = Input::mousePosition();
     const Vector3 mouse{m.x, m.y, 0};
-    if (Input::getMouseButtonDown(0)) HandleTouch(0, mouse, TouchPhase::Began);
+    if (Input::getMouseButtonDown(0)) {
+        hoverFiring_ = false;  // the press takes over the fire
+        HandleTouch(0, mouse, TouchPhase::Began);
+    }
     if (Input::getMouseButton(0)) HandleTouch(0, mouse, TouchPhase::Moved);
     if (Input::getMouseButtonUp(0)) HandleTouch(0, mouse, TouchPhase::Ended);
-    if (!Input::getMouseButton(0) && !Input::getMouseButtonUp(0)) handlePad();
+    if (!Input::getMouseButton(0) && !Input::getMouseButtonUp(0) && !handleHoverAim()) handlePad();
+}
+
+bool LevelController::handleHoverAim() {
+    const Vector2 m = Input::mousePosition();
+    const bool moved = hoverMouseSeen_ && (m.x != hoverMouse_.x || m.y != hoverMouse_.y);
+    hoverMouse_ = m;
+    hoverMouseSeen_ = true;
+    if (AccessibilityOptions::current().autoFire == 0 || Input::padInUse() || levelState != LevelState::Active) {
+        stopHoverFiring();
+        hoverAiming_ = false;
+        return false;
+    }
+    if (moved) hoverAiming_ = true;
+    if (!hoverAiming_) return false;
+    if (moved) {
+        setFocalPosition({std::clamp(m.x, minFPX, maxFPX), std::clamp(m.y, minFPY, maxFPY), 0});
+        castThroughFocal(hitOnScreen);
+        aim();
+    }
+    castThroughFocal(autoFireHit_);
+    const bool onTarget = isAutoFireTarget(autoFireHit_.gameObject());
+    if (onTarget && !hoverFiring_) {
+        hoverFiring_ = true;
+        isShooting = true;
+        castThroughFocal(hitOnScreen);
+        aim();
+    } else if (!onTarget && hoverFiring_) {
+        stopHoverFiring();
+    }
+    return true;
+}
+
+void LevelController::stopHoverFiring() {
+    if (!hoverFiring_) return;
+    hoverFiring_ = false;
+    stopShooting();
 }
 
 void LevelController::handlePad() {

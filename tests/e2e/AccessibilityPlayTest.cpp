@@ -60,7 +60,10 @@ const std::vector<OptionButton>& optionButtons() {
         {"onScreenShakeSwitch", "screenShake", &SettingsScreen::screenShakeValue, {{0, "OFF"}, {1, "ON"}}},
         {"onReducedFlashesSwitch", "reducedFlashes", &SettingsScreen::reducedFlashesValue, {{1, "ON"}, {0, "OFF"}}},
         {"onAutoFireSwitch", "autoFire", &SettingsScreen::autoFireValue, {{1, "ON"}, {0, "OFF"}}},
-        {"onTextScaleSwitch", "textScale", &SettingsScreen::textScaleValue, {{125, "125%"}, {150, "150%"}, {100, "100%"}}},
+        {"onTextScaleSwitch",
+         "textScale",
+         &SettingsScreen::textScaleValue,
+         {{125, "125%"}, {150, "150%"}, {100, "100%"}}},
         {"onHitMarksSwitch", "hitMarks", &SettingsScreen::hitMarksValue, {{0, "OFF"}, {1, "ON"}}},
     };
     return buttons;
