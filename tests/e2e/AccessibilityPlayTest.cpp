@@ -221,3 +221,35 @@ TEST(AutoFire, AStickHeldOnTargetsFiresWithoutTheFireButtonOnlyWithTheOption) {
         game.stop();
     }
 }
+
+TEST(AccessibilityOptions, WithEveryOptionOnTheBuiltInPlayersRunReportsTheSameGame) {
+    // The options change how the game looks and how a pad or a hovering mouse aims, never what happens: the
+    // built-in player, aiming by touch, plays the same levels to the same events with all of them on.
+    std::vector<std::string> runs[2];
+    for (int on = 0; on <= 1; ++on) {
+        std::vector<std::pair<std::string, int>> stored;
+        if (on)
+            stored = {{"colorBlindSides", 1}, {"screenShake", 0}, {"reducedFlashes", 1},
+                      {"autoFire", 1},        {"textScale", 150}, {"hitMarks", 0}};
+        GameSessionOptions o = freshRun(on ? "a11y-all-on" : "a11y-all-off", stored);
+        o.seed = 3;
+        GameDriver game(o);
+        ASSERT_TRUE(game.start());
+        AutoPlayer player(game.engine(), [](const std::string&) {});
+        for (int i = 0; i < 150 * 60; ++i) {
+            player.beforeFrame();
+            game.frames(1);
+            player.afterFrame();
+        }
+        game.stop();
+        for (Json line : game.analytics()) {
+            line.set("real_time", Json());  // the wall clock differs between runs
+            runs[on].push_back(line.dump());
+        }
+    }
+    int completed = 0;
+    for (const std::string& line : runs[0])
+        completed += line.find("\"level_complete\"") != std::string::npos;
+    EXPECT_GE(completed, 2) << "the run is too short to show anything";
+    EXPECT_EQ(runs[0], runs[1]);
+}
