@@ -286,8 +286,8 @@ void GameControllerScript::start() {
     reportMissingReferences();
     // The pad's glyphs on the buttons its own buttons press (confirm and back are the navigator's).
     if (UiFocusNavigator* focus = UiFocusNavigator::current()) {
-        focus->setButtonPrompt("onAirStrike", "Y");
-        focus->setButtonPrompt("onMenu", "START");
+        focus->setButtonPrompt("onAirStrike", "Y", "F");
+        focus->setButtonPrompt("onMenu", "START", "ESC");
     }
     record->loadPrefs();
     daysSinceInstall = returnDaysSinceInastall();

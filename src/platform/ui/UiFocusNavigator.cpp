@@ -71,13 +71,14 @@ void UiFocusNavigator::step() {
     collectPrompts(focus, back);
 }
 
-void UiFocusNavigator::setButtonPrompt(std::string method, std::string glyph) {
-    for (auto& entry : methodGlyphs_)
-        if (entry.first == method) {
-            entry.second = std::move(glyph);
+void UiFocusNavigator::setButtonPrompt(std::string method, std::string glyph, std::string key) {
+    for (MethodPrompt& entry : methodGlyphs_)
+        if (entry.method == method) {
+            entry.glyph = std::move(glyph);
+            entry.key = std::move(key);
             return;
         }
-    methodGlyphs_.emplace_back(std::move(method), std::move(glyph));
+    methodGlyphs_.push_back({std::move(method), std::move(glyph), std::move(key)});
 }
 
 void UiFocusNavigator::collectPrompts(const Candidate* focus, const Candidate* back) {
@@ -85,9 +86,9 @@ void UiFocusNavigator::collectPrompts(const Candidate* focus, const Candidate* b
     for (const Candidate& c : candidates_) {
         std::string_view glyph;
         if (&c == focus)
-            glyph = confirmGlyph;
+            glyph = input_.padFromKeyboard() ? confirmKey : confirmGlyph;
         else if (&c == back)
-            glyph = backGlyph;
+            glyph = input_.padFromKeyboard() ? backKey : backGlyph;
         else
             glyph = methodGlyph(*c.object);
         if (!glyph.empty()) prompts_.push_back({c.rect, glyph});
@@ -99,8 +100,8 @@ std::string_view UiFocusNavigator::methodGlyph(const GameObject& object) const {
     const Button* button = object.getComponent<Button>();
     if (!button) return {};
     for (const PersistentCall& call : button->onClick.persistentCalls)
-        for (const auto& [method, glyph] : methodGlyphs_)
-            if (call.method == method) return glyph;
+        for (const MethodPrompt& entry : methodGlyphs_)
+            if (call.method == entry.method) return input_.padFromKeyboard() ? entry.key : entry.glyph;
     return {};
 }
 

@@ -38,14 +38,17 @@ public:
 
     // On-screen pad prompts: while the pad is the device in use, the focused button shows the confirm glyph ("A"),
     // the button back would tap shows "B", and buttons whose click calls a method given here show that method's
-    // glyph (the game names its own, e.g. the airstrike's "Y"). None while a pointer was used last.
+    // glyph (the game names its own, e.g. the airstrike's "Y"). When the keyboard stood in for the pad, the keys'
+    // names instead ("ENTER", "BKSP", and the key given with the method). None while a pointer was used last.
     struct Prompt {
         Rect rect;               // the button's screen rectangle
         std::string_view glyph;  // lives as long as the navigator
     };
     static constexpr std::string_view confirmGlyph = "A";
     static constexpr std::string_view backGlyph = "B";
-    void setButtonPrompt(std::string method, std::string glyph);
+    static constexpr std::string_view confirmKey = "ENTER";
+    static constexpr std::string_view backKey = "BKSP";
+    void setButtonPrompt(std::string method, std::string glyph, std::string key);
     const std::vector<Prompt>& prompts() const { return prompts_; }
 
 private:
@@ -71,8 +74,11 @@ private:
     Ref<GameObject> focused_;
     Rect lastRect_;
     bool hadFocus_ = false;
-    std::vector<std::pair<std::string, std::string>> methodGlyphs_;  // method name, glyph
-    std::vector<Prompt> prompts_;                                    // reserved up front
+    struct MethodPrompt {
+        std::string method, glyph, key;
+    };
+    std::vector<MethodPrompt> methodGlyphs_;
+    std::vector<Prompt> prompts_;  // reserved up front
 };
 
 }  // namespace rl

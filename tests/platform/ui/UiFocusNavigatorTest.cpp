@@ -25,7 +25,7 @@ struct PromptScene : UiTestScene {
         s->onClick.persistentCalls.push_back(PersistentCall{{}, "onAirStrike"});
         strike = s->gameObject();
         other = button(c, "ShopButton", {-380, -700}, {180, 180})->gameObject();
-        navigator.setButtonPrompt("onAirStrike", "Y");
+        navigator.setButtonPrompt("onAirStrike", "Y", "F");
     }
     void step() {
         input.beginFrame();
@@ -75,6 +75,17 @@ TEST(PadPrompts, ThePadsGlyphsShowWhileItIsInUseAndGoWithAPointerPress) {
     s.step();
     EXPECT_TRUE(s.navigator.prompts().empty());
     EXPECT_EQ(s.navigator.focused(), nullptr);
+
+    // The keyboard standing in for the pad: the keys' names.
+    s.input.setPadFromKeyboard(true);
+    s.input.padStick({0, 1});  // an arrow key held
+    s.step();
+    s.input.padStick({});
+    s.step();
+    ASSERT_EQ(s.navigator.focused(), s.play);
+    EXPECT_EQ(s.shown(), (Shown{{"PlayButton", "ENTER"}, {"CloseButton", "BKSP"}, {"StrikeButton", "F"}}));
+    s.input.setPadFromKeyboard(false);
+    s.press(PadButton::Left);
 
     // A hidden button loses its glyph with the screen.
     s.press(PadButton::Down);
