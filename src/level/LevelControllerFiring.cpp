@@ -86,7 +86,10 @@ bool LevelController::handleHoverAim() {
     const bool moved = hoverMouseSeen_ && (m.x != hoverMouse_.x || m.y != hoverMouse_.y);
     hoverMouse_ = m;
     hoverMouseSeen_ = true;
-    if (AccessibilityOptions::current().autoFire == 0 || Input::padInUse() || levelState != LevelState::Active) {
+    // A paused game (the settings screen) leaves the crosshair where it was while the pointer works the screen.
+    const bool paused = Time::timeScale() == 0;
+    if (AccessibilityOptions::current().autoFire == 0 || Input::padInUse() || levelState != LevelState::Active ||
+        paused) {
         stopHoverFiring();
         hoverAiming_ = false;
         return false;
