@@ -10,6 +10,18 @@
 #include "game/GameControllerScript.h"
 #include "platform/scene/Scene.h"
 
+namespace {
+
+// The running scene's game controller (the window's keys reach the game through it).
+rl::GameControllerScript* gameController() {
+    if (rl::Scene* scene = rl::Scene::current())
+        for (rl::GameObject* o : scene->allObjects())
+            if (auto* controller = o->getComponent<rl::GameControllerScript>()) return controller;
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -70,12 +82,10 @@ int main(int argc, char** argv) {
     if (window) {
         rl::WindowedRunner runner(*options);
         runner.onMenuKey = [] {
-            if (rl::Scene* scene = rl::Scene::current())
-                for (rl::GameObject* o : scene->allObjects())
-                    if (auto* controller = o->getComponent<rl::GameControllerScript>()) {
-                        controller->onMenuKey();
-                        return;
-                    }
+            if (rl::GameControllerScript* controller = gameController()) controller->onMenuKey();
+        };
+        runner.onUndoKey = [] {
+            if (rl::GameControllerScript* controller = gameController()) controller->onUndoEditSplines();
         };
         return runner.run();
     }

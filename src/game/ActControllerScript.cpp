@@ -45,6 +45,7 @@ GameObject* ActControllerScript::instantiateTemplate(const std::string& path) {
 bool ActControllerScript::prepareLevel(GameObject* level, const std::string& source) {
     currentLevelObject = level;
     currentLevelController.reset();
+    currentLevelPath.clear();
     if (!level) return false;
     level->setActive(true);
     LevelController* controller = level->getComponent<LevelController>();
@@ -55,6 +56,7 @@ bool ActControllerScript::prepareLevel(GameObject* level, const std::string& sou
         return false;
     }
     currentLevelController = controller;
+    currentLevelPath = source;
     GameControllerScript* gc = gameController.get();
     controller->gameController = gc;
     if (gc) {
@@ -70,7 +72,7 @@ void ActControllerScript::activateLevel(int levelIndex) {
     GameObject* level = nullptr;
     std::string source;
     if (gc && gc->useTestLevel) {
-        source = "testLevel";
+        source = "testLevel";  // a clone from the scene: no file to save edits into
         if (GameObject* test = gc->testLevel.get())
             level = gameObject()->scene().clone(*test);
         else
@@ -83,6 +85,7 @@ void ActControllerScript::activateLevel(int levelIndex) {
         level = instantiateTemplate(source);
     }
     if (prepareLevel(level, source)) setupLevelProgresUI();
+    if (gc && gc->useTestLevel) currentLevelPath.clear();
 }
 
 void ActControllerScript::activateLevelWithPath(const std::string& _path) {
@@ -153,6 +156,7 @@ void ActControllerScript::deactivateCurrentLevel() {
     if (GameObject* object = currentLevelObject.get()) scene.destroy(object);
     currentLevelObject.reset();
     currentLevelController.reset();
+    currentLevelPath.clear();
     GameControllerScript::applyTimeScale(1);
 }
 
