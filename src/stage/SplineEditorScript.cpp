@@ -34,7 +34,7 @@ const Color kDraggedColor{1, 0.95f, 0.2f, 1};
 
 void SplineEditorScript::update() {
     StageController* stage = editedStage();
-    Camera* camera = Camera::main();
+    Camera* camera = viewCamera();
     if (!stage || !camera) {
         dragSpline_.reset();
         handles_.clear();
@@ -64,6 +64,13 @@ StageController* SplineEditorScript::editedStage() {
     }
     StageController* stage = level ? level->currentStageController.get() : nullptr;
     return stage && stage->stageState == StageState::Edit ? stage : nullptr;
+}
+
+Camera* SplineEditorScript::viewCamera() const {
+    // The in-level camera is the one the author looks through while a stage is edited.
+    const GameControllerScript* gc = gameController.get();
+    Camera* level = gc ? gc->mainCamera.get() : nullptr;
+    return level && level->isActiveAndEnabled() ? level : Camera::main();
 }
 
 SplineEditorScript::Pointer SplineEditorScript::readPointer() {

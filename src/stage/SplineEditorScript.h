@@ -57,6 +57,7 @@ private:
     };
     static Pointer readPointer();
     StageController* editedStage();
+    Camera* viewCamera() const;
     void collectHandles(StageController& stage);
     void showMarkers(bool visible);
     void startDrag(const Camera& camera, Vector2 position);
