@@ -7,7 +7,7 @@ namespace rl {
 
 struct GameSessionOptions;
 
-enum class RunCommand { Play, Validate, Prefs, Help, Version };
+enum class RunCommand { Play, Validate, Prefs, Stats, Help, Version };
 
 // Everything the command line can say; parse() never exits the process itself.
 struct CommandLine {
@@ -33,6 +33,7 @@ struct CommandLine {
     std::string record;             // write the run's inputs here
     std::string replay;             // play a recorded run back (headless)
     bool replayAnyVersion = false;  // a recording from another build plays on with a warning
+    std::string html;               // stats: also write the report as a web page here
     int autoplayLevels = 0;         // set by main, not the command line: stop once the player has won this many levels
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/StatsCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedRunner.h"
 #include "game/GameControllerScript.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
             return 0;
         case rl::RunCommand::Prefs:
             return rl::PrefsCommand::run(*options);
+        case rl::RunCommand::Stats:
+            return rl::StatsCommand::run(*options);
         case rl::RunCommand::Validate:
             return rl::ValidateCommand::run(*options);
         case rl::RunCommand::Play:
