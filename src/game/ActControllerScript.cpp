@@ -11,6 +11,7 @@
 #include "platform/services/ServiceHub.h"
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
+#include "stage/StageController.h"
 #include "ui/BaseCanvasController.h"
 #include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
@@ -153,6 +154,9 @@ void ActControllerScript::deactivateCurrentLevel() {
         ally->setTag("Untagged");
     if (level)
         if (GameObject* crosshair = level->onScreenFocalPoint.get()) crosshair->setActive(false);
+    // The level goes at the end of the frame; until then its stage must not fly the rig (a stage switched away
+    // from in play or in the spline editor would pull the rig back off the carrier).
+    if (StageController* stage = level ? level->currentStageController.get() : nullptr) stage->disableStage();
     if (GameObject* object = currentLevelObject.get()) scene.destroy(object);
     currentLevelObject.reset();
     currentLevelController.reset();

@@ -103,9 +103,12 @@ TEST_F(SplineEditing, ADraggedPointIsSavedAsOnlyItsNumbersAndTheLevelComesBackFr
     EXPECT_NEAR((*point)[2].asDouble(), after.z, 6e-4);
     EXPECT_NE(status->text.find("saved levels/act0_0"), std::string::npos) << status->text;
 
-    // Reloaded from the new file, and paused for editing again once it is launched.
+    // Reloaded from the new file, back on the menu with the copter home (the paused stage no longer holds the
+    // rig), and paused for editing again once it is launched.
     run(0.5);
     EXPECT_EQ(levelObjects(), 1);
+    EXPECT_EQ(gc->gameState, GameState::LevelActive);
+    EXPECT_EQ(rig->transform().position(), menuRigPose->transform().position());
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(oldLevel.get(), nullptr);
     ASSERT_TRUE(launch());
