@@ -186,6 +186,14 @@ void SplineEditorScript::say(const std::string& message, bool problem) {
     if (Text* label = statusLabel.get()) {
         label->text = message;
         label->gameObject()->setActive(true);
+        // A backing between the label and the editor stays hidden until there is something to say.
+        std::vector<GameObject*> between;
+        Transform* t = label->transform().parent();
+        for (; t && t->gameObject() != gameObject(); t = t->parent())
+            between.push_back(t->gameObject());
+        if (t)
+            for (GameObject* o : between)
+                o->setActive(true);
     }
     if (problem)
         Log::warning("spline editor: " + message);
