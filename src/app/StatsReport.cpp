@@ -263,7 +263,8 @@ std::string StatsReport::html() const {
         "</style></head><body>\n";
     out += "<h1>Rotorline stats</h1>\n<p class=\"source\">" + escapeHtml(source_) + " &middot; " + num(s_.lines) +
            " lines";
-    if (s_.damagedLines > 0) out += ", " + num(s_.damagedLines) + " damaged lines skipped";
+    if (s_.damagedLines > 0)
+        out += ", " + num(s_.damagedLines) + (s_.damagedLines == 1 ? " damaged line" : " damaged lines") + " skipped";
     out += "</p>\n<table class=\"overview\"><tbody>";
     for (const auto& [label, value] : overview(s_))
         out += "<tr><td>" + escapeHtml(label) + "</td><td>" + escapeHtml(value) + "</td></tr>";

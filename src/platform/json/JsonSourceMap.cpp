@@ -43,7 +43,8 @@ private:
     }
 
     bool value(JsonSpan& out, int depth) {
-        if (depth > Json::maxParseDepth) return fail("nested too deeply");
+        // A level more than the reader allows, so whatever it reads is mapped.
+        if (depth > Json::maxParseDepth + 1) return fail("nested too deeply");
         if (pos_ >= text_.size()) return fail("a value is missing");
         out.begin = pos_;
         bool ok = false;
