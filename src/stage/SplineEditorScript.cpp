@@ -46,7 +46,7 @@ void SplineEditorScript::update() {
     if (!pointer.held) {
         dragSpline_.reset();
     } else if (pointer.pressed) {
-        startDrag(*camera, pointer.position);
+        startDrag(*camera, pointer.position, pointer.height);
     } else if (isDragging()) {
         drag(*camera, pointer.position);
         collectHandles(*stage);
@@ -82,8 +82,11 @@ SplineEditorScript::Pointer SplineEditorScript::readPointer() {
         p.position = t.position;
         return p;
     }
-    p.pressed = Input::getMouseButtonDown(0);
-    p.held = Input::getMouseButton(0);
+    // The right button lifts and lowers instead.
+    p.height = Input::getMouseButton(1) && !Input::getMouseButton(0);
+    const int button = p.height ? 1 : 0;
+    p.pressed = Input::getMouseButtonDown(button);
+    p.held = Input::getMouseButton(button);
     p.position = Input::mousePosition();
     return p;
 }
@@ -101,7 +104,7 @@ void SplineEditorScript::collectHandles(StageController& stage) {
     }
 }
 
-void SplineEditorScript::startDrag(const Camera& camera, Vector2 position) {
+void SplineEditorScript::startDrag(const Camera& camera, Vector2 position, bool height) {
     if (UiEventSystem* ui = UiEventSystem::current(); ui && ui->isPointerOverUi(position)) return;
     const Handle* best = nullptr;
     float bestDistance = pickRadius;
@@ -116,10 +119,18 @@ void SplineEditorScript::startDrag(const Camera& camera, Vector2 position) {
     }
     if (!best) return;
     const Ray ray = camera.screenPointToRay({position.x, position.y, 0});
+    const Vector3 forward = camera.transform().forward();
+    const Vector3 level{forward.x, 0, forward.z};
     planePoint_ = best->world;
-    // Across the ground at the point's height, unless the view skims that plane; then across the view.
-    planeNormal_ = std::fabs(ray.direction.y) >= 0.15f ? Vector3::up() : camera.transform().forward();
+    heightOnly_ = height;
+    if (height)
+        // An upright plane facing the camera: only the height follows the pointer.
+        planeNormal_ = level.magnitude() > 0.1f ? level.normalized() : forward;
+    else
+        // Across the ground at the point's height, unless the view skims that plane; then across the view.
+        planeNormal_ = std::fabs(ray.direction.y) >= 0.15f ? Vector3::up() : forward;
     const float along = Vector3::dot(ray.direction, planeNormal_);
+    if (std::fabs(along) < 1e-4f) return;
     const float t = Vector3::dot(planePoint_ - ray.origin, planeNormal_) / along;
     grabOffset_ = best->world - ray.getPoint(t);
     dragSpline_ = best->spline;
@@ -136,7 +147,8 @@ void SplineEditorScript::drag(const Camera& camera, Vector2 position) {
     const float t = Vector3::dot(planePoint_ - ray.origin, planeNormal_) / along;
     // Past the horizon the point would fly off to the far plane.
     if (t <= 0 || t > camera.farClipPlane) return;
-    const Vector3 world = ray.getPoint(t) + grabOffset_;
+    Vector3 world = ray.getPoint(t) + grabOffset_;
+    if (heightOnly_) world = {planePoint_.x, world.y, planePoint_.z};
     SplineEditor::setPoint(*spline, dragIndex_, world - spline->transform().position());
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The debug editor's hands on the current stage's splines. While the stage is paused for editing (Edit), its flow
 // and look-at control points show as markers; a press within a few pixels of one picks the nearest and dragging
-// moves it across the horizontal plane at its height (the view plane when the camera looks along that plane).
+// moves it across the horizontal plane at its height (the view plane when the camera looks along that plane); a
+// drag with the right mouse button moves it up and down only.
 // Each drag is one undo step; SAVE writes the moved points into the level's file (see SplineEditor).
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ public:
 private:
     struct Pointer {
         bool pressed = false, held = false;
+        bool height = false;  // the right mouse button: up and down only
         Vector2 position;
     };
     static Pointer readPointer();
@@ -60,7 +62,7 @@ private:
     Camera* viewCamera() const;
     void collectHandles(StageController& stage);
     void showMarkers(bool visible);
-    void startDrag(const Camera& camera, Vector2 position);
+    void startDrag(const Camera& camera, Vector2 position, bool height);
     void drag(const Camera& camera, Vector2 position);
     void say(const std::string& message, bool problem);
 
@@ -71,6 +73,7 @@ private:
     Ref<Spline> dragSpline_;
     int dragIndex_ = -1;
     Vector3 planePoint_, planeNormal_, grabOffset_;
+    bool heightOnly_ = false;
 };
 
 }  // namespace rl

@@ -59,21 +59,22 @@ protected:
     Spline* look() { return stage()->lookAtSpline.get(); }
     std::string file() { return rl::test::TempDir::read(dir / ("content/" + levelPath(0, 0) + ".json")); }
 
-    // A mouse drag from the look-at point's picture by dx pixels, one frame per step.
-    void dragLookPoint(int index, float dx) {
+    // A mouse drag from the look-at point's picture by (dx, dy) pixels, one frame per step.
+    void dragLookPoint(int index, float dx, float dy = 0, int button = 0) {
         const Vector3 world = look()->transform().position() + look()->definedPoints()[static_cast<size_t>(index)];
         const Vector3 at = mainCam->worldToScreenPoint(world);
         ASSERT_GT(at.z, 0);
         InputState& input = Input::state();
         input.mouseMove({at.x + 3, at.y - 2});  // a few pixels off still picks it
-        input.mouseButton(true);
+        input.mouseButton(true, button);
         frame();
         ASSERT_TRUE(editor->isDragging());
         for (int step = 1; step <= 4; ++step) {
-            input.mouseMove({at.x + 3 + dx * static_cast<float>(step) / 4, at.y - 2});
+            const float f = static_cast<float>(step) / 4;
+            input.mouseMove({at.x + 3 + dx * f, at.y - 2 + dy * f});
             frame();
         }
-        input.mouseButton(false);
+        input.mouseButton(false, button);
         frame();
         EXPECT_FALSE(editor->isDragging());
     }
@@ -136,6 +137,17 @@ TEST_F(SplineEditing, UndoTakesBackOneDragAtATimeAndAnUndoneEditSavesNothing) {
     EXPECT_EQ(file(), kLevel);
     EXPECT_NE(status->text.find("nothing to save"), std::string::npos) << status->text;
     EXPECT_EQ(level()->gameObject(), sameLevel);
+}
+
+TEST_F(SplineEditing, TheRightButtonLiftsAPointWithoutMovingItAcrossTheGround) {
+    const Vector3 before = look()->definedPoints()[1];
+    dragLookPoint(1, 25, 40, 1);
+    const Vector3 after = look()->definedPoints()[1];
+    EXPECT_GT(after.y, before.y + 1);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.z, before.z);
+    gc->onUndoEditSplines();
+    EXPECT_EQ(look()->definedPoints()[1], before);
 }
 
 TEST_F(SplineEditing, AMissOrAPressOnPausedPlayOutsideEditMovesNothing) {
