@@ -1,5 +1,7 @@
 #include "platform/json/JsonSourceMap.h"
 
+#include <utility>
+
 #include "platform/json/Json.h"
 
 namespace rl {
@@ -87,7 +89,7 @@ private:
             skipSpace();
             JsonSpan member;
             if (!value(member, depth + 1)) return false;
-            out.members.emplace_back(std::move(key), std::move(member));
+            out.members.push_back({std::move(key), std::move(member)});
             skipSpace();
             if (consume('}')) return true;
             if (!consume(',')) return fail("',' or '}' is missing");

@@ -6,22 +6,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace rl {
 
+struct JsonSpanMember;
+
 struct JsonSpan {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
-    size_t begin = 0;                                       // first byte of the value
-    size_t end = 0;                                         // one past its last byte
-    std::string text;                                       // strings: the decoded text; numbers: the text as written
-    std::vector<JsonSpan> items;                            // arrays
-    std::vector<std::pair<std::string, JsonSpan>> members;  // objects, in file order
+    size_t begin = 0;                     // first byte of the value
+    size_t end = 0;                       // one past its last byte
+    std::string text;                     // strings: the decoded text; numbers: the text as written
+    std::vector<JsonSpan> items;          // arrays
+    std::vector<JsonSpanMember> members;  // objects, in file order
 
     // The first member with this key, or null.
     const JsonSpan* find(std::string_view key) const;
+};
+
+struct JsonSpanMember {
+    std::string key;
+    JsonSpan value;
 };
 
 class JsonSourceMap {
