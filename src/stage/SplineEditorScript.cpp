@@ -190,7 +190,8 @@ SplineEditor::SaveResult SplineEditorScript::save(const std::string& levelPath) 
         ContentFileWriter writer(Resources::shared());
         result = editor_.save(*level->gameObject(), levelPath, writer);
     }
-    say(result.message, !result.saved);
+    // Nothing to save is no failure; a refused save is.
+    say(result.message, result.message.rfind("not saved", 0) == 0);
     return result;
 }
 
