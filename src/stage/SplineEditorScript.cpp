@@ -169,7 +169,10 @@ void SplineEditorScript::showMarkers(bool visible) {
         marker->transform().setPosition(h.world);
         MeshRenderer* renderer = marker->getComponent<MeshRenderer>();
         const bool dragged = h.spline == dragSpline_ && h.index == dragIndex_;
-        renderer->materials = {Material{dragged ? kDraggedColor : (h.flow ? kFlowColor : kLookAtColor)}};
+        const Color color = dragged ? kDraggedColor : (h.flow ? kFlowColor : kLookAtColor);
+        // Recoloured in place: nothing is allocated per frame while the editor is open.
+        if (renderer->materials.size() != 1) renderer->materials.assign(1, Material{});
+        renderer->materials[0].color = color;
     }
 }
 
