@@ -218,7 +218,8 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onSpineEditMoveForward", &G::onSpineEditMoveForward)
         .method("onSpineEditMoveBackward", &G::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &G::onSpineRestartstage)
-        .method("onSaveEditSplines", &G::onSaveEditSplines);
+        .method("onSaveEditSplines", &G::onSaveEditSplines)
+        .method("onUndoEditSplines", &G::onUndoEditSplines);
     // Level outcome, weapons, the airstrike and the rewarded-video handlers.
     t.method("copterDestroyed", &G::copterDestroyed)
         .method("onLevelFail", &G::onLevelFail)

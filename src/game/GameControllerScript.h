@@ -45,6 +45,7 @@ class PlayerMC;
 class PropsContainer;
 class SettingsScreen;
 class ShopCanvasController;
+class SplineEditorScript;
 class Slider;
 class StatisticManager;
 class Text;
@@ -257,7 +258,10 @@ public:
     void onSpineEditMoveForward();
     void onSpineEditMoveBackward();
     void onSpineRestartstage();
+    // The spline editor (on editorCanvas): SAVE writes the moved points into the level's file and reloads the
+    // level from it; UNDO (or Ctrl+Z) puts the last moved point back.
     void onSaveEditSplines();
+    void onUndoEditSplines();
 
     // --- level outcome (called by the level controller) ---
     // The copter was destroyed: the death reaction, then gameState CopterDestroyed.
@@ -359,6 +363,8 @@ public:
     static void applyTimeScale(float scale);
 
 private:
+    // The SplineEditorScript on editorCanvas, or none.
+    SplineEditorScript* splineEditor() const;
     // Logs each reference the flow needs that the scene left empty.
     void reportMissingReferences() const;
     // The copter's propellers and gunner through its CopterScript; a copter without one is left as it is.

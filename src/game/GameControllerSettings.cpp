@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/ActControllerScript.h"
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -15,6 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerMC.h"
+#include "stage/SplineEditorScript.h"
 #include "stage/StageController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
@@ -281,6 +283,32 @@ void GameControllerScript::onSpineRestartstage() {
     if (LevelController* level = currentLevelController()) level->onSpineRestartstage();
 }
 
-void GameControllerScript::onSaveEditSplines() {}
+SplineEditorScript* GameControllerScript::splineEditor() const {
+    GameObject* canvas = editorCanvas.get();
+    return canvas ? canvas->getComponent<SplineEditorScript>() : nullptr;
+}
+
+void GameControllerScript::onSaveEditSplines() {
+    SplineEditorScript* editor = splineEditor();
+    ActControllerScript* act = currentActController.get();
+    if (!editor || !act) {
+        Log::warning("GameControllerScript: onSaveEditSplines: no spline editor or act; nothing saved");
+        return;
+    }
+    const std::string path = act->currentLevelPath;
+    if (!editor->save(path).saved) return;
+    // The level comes back from the saved file, paused for editing again.
+    replayLevel();
+    if (act->currentLevelPath != path) {
+        // A bonus level: the act brought back its own level instead.
+        act->deactivateCurrentLevel();
+        act->activateLevelWithPath(path);
+        act->setupLevelProgresUI();
+    }
+}
+
+void GameControllerScript::onUndoEditSplines() {
+    if (SplineEditorScript* editor = splineEditor()) editor->undoLastMove();
+}
 
 }  // namespace rl
