@@ -140,9 +140,10 @@ SceneLighting WorldRenderer::sceneLighting() const {
                 break;
         }
     }
-    lighting.fogStart = RenderSettings::fogStartDistance;
-    lighting.fogEnd = RenderSettings::fogEndDistance;
-    lighting.fogDensity = RenderSettings::fogDensity;
+    const float scale = RenderSettings::fogDistanceScale;
+    lighting.fogStart = RenderSettings::fogStartDistance * scale;
+    lighting.fogEnd = RenderSettings::fogEndDistance * scale;
+    lighting.fogDensity = RenderSettings::fogDensity / scale;
     lighting.fogColor = RenderSettings::fogColor;
     lighting.detailTexture = ground_.texture();
     return lighting;
@@ -200,11 +201,19 @@ void WorldRenderer::drawCamera(const Camera& camera) {
 }
 
 void WorldRenderer::drawSky(const Camera& camera, const SceneLighting& lighting) {
+    const Vector3 towardsSun = (-lighting.lightDirection).normalized();
+    if (RenderSettings::skyPalette) {
+        // No sun in the scene: no glow either.
+        const bool sunlit = lighting.lightColor.r + lighting.lightColor.g + lighting.lightColor.b > 0;
+        sky_.draw(camera, RenderSettings::skyZenith, RenderSettings::skyHorizon, towardsSun,
+                  sunlit ? RenderSettings::skySun : Color{0, 0, 0, 1});
+        return;
+    }
     const Color& s = RenderSettings::skyColor;
     const Color horizon =
         RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
     const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
-    sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
+    sky_.draw(camera, zenith, horizon, towardsSun, lighting.lightColor);
 }
 
 void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
