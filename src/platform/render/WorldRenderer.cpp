@@ -259,11 +259,13 @@ void WorldRenderer::addGroundDetail(MeshInstance& inst, const GameObject& object
     const GroundDetail::Layer layer = GroundDetail::layerFor(object.tag(), object.name());
     if (layer == GroundDetail::None) return;
     inst.params[1] = static_cast<float>(layer);
-    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size.
+    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size. A strip
+    // spans its width once and repeats along its length.
     const float sx = std::hypot(model.at(0, 0), model.at(1, 0), model.at(2, 0));
     const float sz = std::hypot(model.at(0, 2), model.at(1, 2), model.at(2, 2));
-    inst.uvTransform[2] = sx * 10 / GroundDetail::tileMetres;
-    inst.uvTransform[3] = sz * 10 / GroundDetail::tileMetres;
+    const bool strip = GroundDetail::isStrip(layer);
+    inst.uvTransform[2] = strip ? 1 : sx * 10 / GroundDetail::tileMetres;
+    inst.uvTransform[3] = sz * 10 / (strip ? GroundDetail::stripMetres : GroundDetail::tileMetres);
     if (layer == GroundDetail::Water) {
         // Water drifts slowly.
         const float t = static_cast<float>(std::fmod(Time::unscaledTimeAsDouble(), 1000.0));
