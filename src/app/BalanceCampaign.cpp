@@ -1,5 +1,7 @@
 #include "app/BalanceCampaign.h"
 
+#include <set>
+
 #include "actors/DestroyblePropScript.h"
 #include "actors/ThrowSpotBase.h"
 #include "game/ActControllerScript.h"
@@ -8,21 +10,37 @@
 #include "level/LevelController.h"
 #include "platform/content/TemplateLoader.h"
 #include "platform/scene/GameObject.h"
+#include "stage/StageActor.h"
 #include "stage/StageController.h"
 
 namespace rl {
 
 std::vector<std::string> BalanceCampaign::threatsOf(GameObject& root) {
-    bool launcher = false, convoy = false, thrown = false;
+    std::set<int> launchers, convoys, throwers;
     for (DestroyblePropScript* prop : root.getComponentsInChildren<DestroyblePropScript>(true))
-        launcher = launcher || prop->attackBuildingType != AttackBuildingType::None;
-    for (StageController* stage : root.getComponentsInChildren<StageController>(true))
-        convoy = convoy || stage->stageType == StageType::Convoy;
-    thrown = !root.getComponentsInChildren<ThrowSpotBase>(true).empty();
+        if (prop->attackBuildingType != AttackBuildingType::None) launchers.insert(prop->stageAsset);
+    int slot = 0;
+    for (StageController* stage : root.getComponentsInChildren<StageController>(true)) {
+        ++slot;
+        if (stage->stageType == StageType::Convoy) convoys.insert(slot);
+    }
+    for (ThrowSpotBase* spot : root.getComponentsInChildren<ThrowSpotBase>(true)) {
+        // A throw spot belongs to the soldier or prop that carries it, and so to that actor's stage.
+        const StageActor* actor = spot->gameObject()->getComponentInParent<StageActor>();
+        throwers.insert(actor ? actor->stageAsset : 0);
+    }
     std::vector<std::string> threats;
-    if (launcher) threats.emplace_back("rocket launcher");
-    if (convoy) threats.emplace_back("convoy");
-    if (thrown) threats.emplace_back("thrown rockets");
+    auto add = [&](const char* what, const std::set<int>& stages) {
+        if (stages.empty()) return;
+        std::string where;
+        for (int s : stages)
+            if (s > 0) where += (where.empty() ? "" : ", ") + std::to_string(s);
+        threats.push_back(std::string(what) +
+                          (where.empty() ? "" : (stages.size() > 1 ? " (stages " : " (stage ") + where + ")"));
+    };
+    add("rocket launcher", launchers);
+    add("convoy", convoys);
+    add("thrown rockets", throwers);
     return threats;
 }
 

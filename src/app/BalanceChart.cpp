@@ -11,8 +11,8 @@ namespace rl {
 
 namespace {
 
-constexpr double kColumn = 46;  // pixels per level
-constexpr double kLeft = 80, kRight = 80, kTop = 80, kPlot = 320, kLabels = 170;
+constexpr double kColumn = 54;  // pixels per level
+constexpr double kLeft = 80, kRight = 80, kTop = 110, kPlot = 320, kLabels = 170;
 constexpr const char* kTimeColour = "#4a7fc1";
 constexpr const char* kMoneyColour = "#e08a1e";
 constexpr const char* kFailColour = "#d62728";
@@ -21,6 +21,10 @@ std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
+}
+
+std::string whole(double v) {
+    return std::to_string(std::lround(v));
 }
 
 // The group a level belongs to on the chart: "tutorial", "act 2", "bonus".
@@ -91,6 +95,9 @@ std::string BalanceChart::svg(const BalanceReport& report) {
          "\" y=\"52\">median money paid</text>\n";
     s += "<text x=\"" + num(kLeft + 520) + "\" y=\"52\" fill=\"" + kFailColour +
          "\">&#x2716; breaks a rule or lost at the first try</text>\n";
+    s += "<rect x=\"" + num(kLeft) + "\" y=\"62\" width=\"14\" height=\"14\" fill=\"#2ca02c\" fill-opacity=\"0.25\"/>" +
+         "<text x=\"" + num(kLeft + 20) + "\" y=\"74\">the median time each level should keep (" +
+         whole(BalanceReport::minMedianSeconds) + "-" + whole(BalanceReport::maxMedianSeconds) + " s)</text>\n";
 
     // The band the median times should keep, and the time grid.
     s += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(yTime(BalanceReport::maxMedianSeconds)) + "\" width=\"" +
@@ -101,11 +108,11 @@ std::string BalanceChart::svg(const BalanceReport& report) {
         s += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(yTime(t)) + "\" x2=\"" + num(width - kRight) + "\" y2=\"" +
              num(yTime(t)) + "\" stroke=\"#dddddd\"/>\n";
         s += "<text x=\"" + num(kLeft - 8) + "\" y=\"" + num(yTime(t) + 4) + "\" text-anchor=\"end\" fill=\"" +
-             kTimeColour + "\">" + num(t).substr(0, num(t).size() - 2) + "</text>\n";
+             kTimeColour + "\">" + whole(t) + "</text>\n";
     }
     for (double m = 0; m <= maxMoney + 0.1; m += 25)
         s += "<text x=\"" + num(width - kRight + 8) + "\" y=\"" + num(yMoney(m) + 4) + "\" fill=\"" + kMoneyColour +
-             "\">" + num(m).substr(0, num(m).size() - 2) + "</text>\n";
+             "\">" + whole(m) + "</text>\n";
     s += "<text transform=\"translate(22 " + num(kTop + kPlot / 2) + ") rotate(-90)\" text-anchor=\"middle\" fill=\"" +
          kTimeColour + "\">time (s)</text>\n";
     s += "<text transform=\"translate(" + num(width - 22) + " " + num(kTop + kPlot / 2) +
@@ -113,15 +120,19 @@ std::string BalanceChart::svg(const BalanceReport& report) {
     s += "<line x1=\"" + num(kLeft) + "\" y1=\"" + num(bottom) + "\" x2=\"" + num(width - kRight) + "\" y2=\"" +
          num(bottom) + "\" stroke=\"#333333\"/>\n";
 
-    // Acts apart: a line before each group and its name on top.
+    // Acts apart: a line before each group and its name centred above it.
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && groupOf(levels[i]) == groupOf(levels[i - 1])) continue;
+        size_t end = i + 1;
+        while (end < n && groupOf(levels[end]) == groupOf(levels[i]))
+            ++end;
         const double left = kLeft + kColumn * static_cast<double>(i);
+        const double right = kLeft + kColumn * static_cast<double>(end);
         if (i > 0)
-            s += "<line x1=\"" + num(left) + "\" y1=\"" + num(kTop - 14) + "\" x2=\"" + num(left) + "\" y2=\"" +
+            s += "<line x1=\"" + num(left) + "\" y1=\"" + num(kTop - 30) + "\" x2=\"" + num(left) + "\" y2=\"" +
                  num(bottom) + "\" stroke=\"#888888\" stroke-dasharray=\"4 3\"/>\n";
-        s += "<text x=\"" + num(left + 4) + "\" y=\"" + num(kTop - 4) + "\" font-weight=\"bold\">" +
-             escaped(groupOf(levels[i])) + "</text>\n";
+        s += "<text x=\"" + num((left + right) / 2) + "\" y=\"" + num(kTop - 24) +
+             "\" text-anchor=\"middle\" font-weight=\"bold\">" + escaped(groupOf(levels[i])) + "</text>\n";
     }
 
     // Bars, failure marks and labels.
@@ -145,7 +156,7 @@ std::string BalanceChart::svg(const BalanceReport& report) {
                  kMoneyColour + "\"/>\n";
         }
         if (failing[i])
-            s += "<text x=\"" + num(cx) + "\" y=\"" + num(kTop + 14) +
+            s += "<text x=\"" + num(cx) + "\" y=\"" + num(kTop - 6) +
                  "\" text-anchor=\"middle\" font-size=\"16\" fill=\"" + kFailColour + "\">&#x2716;</text>\n";
         const std::string label = levels[i].place + " " + levels[i].name;
         s += "<text transform=\"translate(" + num(cx + 4) + " " + num(bottom + 10) + ") rotate(60)\" font-size=\"12\"" +

@@ -16,7 +16,8 @@ struct BalanceLevel {
     int index = 0;  // within its act, the tutorial act or the bonus list
     bool tutorial = false;
     bool bonus = false;
-    // What should beat a player who does nothing: "rocket launcher", "convoy", "thrown rockets".
+    // What should beat a player who does nothing, with the stage slots it is in: "rocket launcher (stage 3)",
+    // "convoy (stage 2)", "thrown rockets (stages 1, 2)".
     std::vector<std::string> threats;
 };
 

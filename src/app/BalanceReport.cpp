@@ -198,7 +198,7 @@ std::vector<std::string> BalanceReport::levelProblems(size_t level) const {
     if (!l.threats.empty() && r.idle != IdleOutcome::Lost)
         out.push_back("idle: " + label(level) + ": it has " + joined(l.threats, ", ") + " but the idle player " +
                       (r.idle == IdleOutcome::Won        ? "won it"
-                       : r.idle == IdleOutcome::NotEnded ? "neither won nor lost it"
+                       : r.idle == IdleOutcome::NotEnded ? "neither won nor lost it in the time given"
                                                          : "could not play it") +
                       " (rule: a player who does nothing loses it)");
     return out;

@@ -25,6 +25,7 @@
 
 namespace rl {
 
+struct AccessibilityOptions;
 class ActControllerScript;
 class AdvManager;
 class AirstrikePanel;
@@ -231,6 +232,15 @@ public:
     void onVibroSwitch();
     void activateSoundIcons();
     void activateVibroIcons();
+    // Accessibility: each button flips its option (the text size steps 100, 125, 150 %), shows it and writes its
+    // key to the store at once, as the sound switch does.
+    void onColorBlindSwitch();
+    void onScreenShakeSwitch();
+    void onReducedFlashesSwitch();
+    void onAutoFireSwitch();
+    void onTextScaleSwitch();
+    void onHitMarksSwitch();
+    void activateAccessibilityLabels();
     void onTOU();
     void onPrivacy();
     void onSupport();
@@ -355,6 +365,8 @@ private:
     void setCopterPropellers(GameObject* copter, bool enabled, float speed);
     void setCopterGunnerVisible(GameObject* copter, bool visible);
     void activateCurrentCopter();
+    void switchAccessibilityOption(int AccessibilityOptions::*option, const char* key);
+    void storeAccessibilityOption(const char* key, int value);
     LevelType currentLevelType() const;
     void refreshMainMenuButtons();
     void openFog(LevelType type);

@@ -32,6 +32,7 @@ void GameControllerScript::onMenu() {
     const bool alreadyOpen = settings->isOpen();
     settings->open();
     activateSoundIcons();
+    activateAccessibilityLabels();
     if (!alreadyOpen) oldTimeScale = Time::timeScale();
     applyTimeScale(0);
 }
@@ -80,6 +81,54 @@ void GameControllerScript::activateSoundIcons() {
 void GameControllerScript::activateVibroIcons() {
     const int value = playerMC ? playerMC->isVibroEnabled : 1;
     settings->showVibro(value);
+}
+
+void GameControllerScript::onColorBlindSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::colorBlindSides, "colorBlindSides");
+}
+
+void GameControllerScript::onScreenShakeSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::screenShake, "screenShake");
+}
+
+void GameControllerScript::onReducedFlashesSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::reducedFlashes, "reducedFlashes");
+}
+
+void GameControllerScript::onAutoFireSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::autoFire, "autoFire");
+}
+
+void GameControllerScript::onHitMarksSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::hitMarks, "hitMarks");
+}
+
+void GameControllerScript::onTextScaleSwitch() {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    record->accessibility.textScale = record->accessibility.nextTextScale();
+    storeAccessibilityOption("textScale", record->accessibility.textScale);
+}
+
+void GameControllerScript::switchAccessibilityOption(int AccessibilityOptions::*option, const char* key) {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    int& value = record->accessibility.*option;
+    value = value != 0 ? 0 : 1;
+    storeAccessibilityOption(key, value);
+}
+
+void GameControllerScript::storeAccessibilityOption(const char* key, int value) {
+    if (PlayerMC* record = playerMC.get()) record->accessibility.applyToDisplay();
+    activateAccessibilityLabels();
+    PlayerPrefs::instance().setInt(key, value);
+    PlayerPrefs::instance().flush();
+}
+
+void GameControllerScript::activateAccessibilityLabels() {
+    const AccessibilityOptions options = playerMC ? playerMC->accessibility : AccessibilityOptions{};
+    settings->showAccessibility({options.colorBlindSides != 0, options.screenShake != 0, options.reducedFlashes != 0,
+                                 options.autoFire != 0, options.hitMarks != 0, options.textScale});
 }
 
 namespace {

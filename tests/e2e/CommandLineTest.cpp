@@ -110,6 +110,14 @@ TEST(CommandLine, BadNumbersAndPathsAreRefusedWithExitCodeTwoBeforeTheRun) {
         "--headless --idle --frames 1 --results /no/such/dir/results",
         "--headless --idle --frames 1 --results '" + dir + "'",
         "validate --idle",
+        "balance --seeds 0",
+        "balance --seeds 1001",
+        "balance --jobs abc",
+        "balance --out ''",
+        "balance --idle",
+        "balance --content /no/such/dir",
+        "--headless --seeds 2",
+        "--headless --out '" + dir + "'",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
