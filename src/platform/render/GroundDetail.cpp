@@ -91,7 +91,7 @@ float GroundDetail::sample(Layer layer, int x, int y) {
         case Track: {
             // Two ruts a wheel base apart, a lighter crown between them with tufts, loose edges.
             const float rut = std::min(std::fabs(u - 0.3f), std::fabs(u - 0.7f));
-            const float crown = std::fabs(u - 0.5f) < 0.1f ? 0.08f + 0.12f * (hash(x / 4, y / 4, 13) > 0.7f) : 0;
+            const float crown = std::fabs(u - 0.5f) < 0.1f ? 0.06f + 0.14f * noise(u, v, 16, 13) : 0;
             g = 0.55f - (rut < 0.07f ? 0.16f * (1 - rut / 0.07f) : 0) + crown + 0.22f * (f - 0.5f) +
                 0.05f * (hash(x, y, 15) - 0.5f);
             break;
