@@ -12,6 +12,7 @@
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
 #include "level/AirstrikeRocketScript.h"
+#include "level/Atmosphere.h"
 #include "level/CarrierScript.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -134,6 +135,12 @@ void LevelController::awake() {
         if (auto* actor = o->getComponent<StageActor>()) actor->levelController = this;
     }
 
+    // A level set in a place of its own takes that place's fog colour; one without brings back the scene's look
+    // the last level's place may still hold.
+    if (const Atmosphere* atmosphere = gameObject()->getComponentInChildren<Atmosphere>(true))
+        fogColor = atmosphere->fogColor;
+    else
+        Atmosphere::restoreSceneLook();
     RenderSettings::fogColor = fogColor;
 
     const auto w = static_cast<float>(Screen::width());

@@ -9,6 +9,7 @@
 
 #include "game/ActControllerScript.h"
 #include "game/GameControllerScript.h"
+#include "level/Atmosphere.h"
 #include "level/CarrierScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
@@ -466,6 +467,48 @@ TEST_F(MainScene, EveryLevelHasStagesWithSplinesSoldiersPropsAndCameraMarkers) {
         EXPECT_NE(r.root->getComponent<BlueManKillLabelScript>(), nullptr);
         EXPECT_NE(r.root->getComponent<Text>(), nullptr);
     }
+}
+
+// Each act is its own place: every level it plays is set there, and no two acts share a sky, a sun and a haze.
+TEST_F(MainScene, EveryLevelIsSetInAPlaceAndEachActHasItsOwn) {
+    TemplateLoader loader(resources);
+    std::vector<std::string> paths = actLevelPaths();
+    paths.insert(paths.end(), game->bonusLevelPaths.begin(), game->bonusLevelPaths.end());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Scene levelScene;
+        levelScene.makeCurrent();
+        LoadResult r = loader.instantiate(levelScene, path);
+        scene.makeCurrent();
+        ASSERT_TRUE(r.ok()) << joined(r.messages());
+        GameObject* place = child(*r.root, "Atmosphere");
+        ASSERT_NE(place, nullptr) << "no Atmosphere child on the level's root";
+        EXPECT_NE(place->getComponent<Atmosphere>(), nullptr);
+    }
+
+    struct Place {
+        Color skyZenith, fogColor, sunColor;
+        Vector3 sunDirection;
+    };
+    std::vector<Place> acts;
+    Scene scratch;
+    scratch.makeCurrent();
+    for (int i = 0; i < GameControllerScript::actCount; ++i) {
+        LoadResult r = loader.instantiate(scratch, "prefabs/kit/act" + std::to_string(i) + "_atmosphere");
+        ASSERT_TRUE(r.ok()) << joined(r.messages());
+        const Atmosphere* a = r.root->getComponent<Atmosphere>();
+        ASSERT_NE(a, nullptr);
+        acts.push_back({a->skyZenith, a->fogColor, a->sunColor, a->sunDirection});
+    }
+    scene.makeCurrent();
+    for (size_t a = 0; a < acts.size(); ++a)
+        for (size_t b = a + 1; b < acts.size(); ++b) {
+            SCOPED_TRACE("acts " + std::to_string(a) + " and " + std::to_string(b));
+            EXPECT_NE(acts[a].skyZenith, acts[b].skyZenith);
+            EXPECT_NE(acts[a].fogColor, acts[b].fogColor);
+            EXPECT_NE(acts[a].sunColor, acts[b].sunColor);
+            EXPECT_NE(acts[a].sunDirection.y, acts[b].sunDirection.y);  // the sun stands at its own height
+        }
 }
 
 }  // namespace

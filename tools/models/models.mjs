@@ -172,7 +172,7 @@ function wheel(s, material, c, r, w) {
   s.cylinder(material, c, r, w, { euler: Z90, segments: 8 });
 }
 
-function jeep(burnt) {
+function jeep(burnt, withWheels = true) {
   const body = burnt ? 'burnt' : 'olive', dark = burnt ? 'burntDark' : 'black', y = burnt ? -0.15 : 0;
   const s = new Shape();
   s.box(body, [0, 0.8 + y, -0.1], [1.8, 0.5, 3.4], { top: [1, 0.98] });
@@ -183,11 +183,11 @@ function jeep(burnt) {
   s.box(dark, [0, 1.8 + y, -0.6], [0.12, 0.14, 1.0]);
   s.box('black', [0, 0.75 + y, 1.62], [1.6, 0.2, 0.12]);
   const wheels = burnt ? [[-0.95, 1.2], [-0.95, -1.2], [0.95, -1.2]] : [[-0.95, 1.2], [0.95, 1.2], [-0.95, -1.2], [0.95, -1.2]];
-  for (const [x, z] of wheels) wheel(s, dark, [x, 0.4 + y, z], 0.38, 0.26);
+  if (withWheels) for (const [x, z] of wheels) wheel(s, dark, [x, 0.4 + y, z], 0.38, 0.26);
   return s;
 }
 
-function truck(burnt) {
+function truck(burnt, withWheels = true) {
   const cab = burnt ? 'burnt' : 'olive', cargo = burnt ? 'burnt' : 'tarp', dark = burnt ? 'burntDark' : 'black';
   const y = burnt ? -0.2 : 0;
   const s = new Shape();
@@ -197,7 +197,9 @@ function truck(burnt) {
   s.box(cargo, [0, 2.1 + y, -0.8], [2.5, 2.2, 4.6], { top: [0.96, 0.98], euler: burnt ? [0, 3, 5] : [0, 0, 0] });
   s.box(dark, [0, 0.9 + y, 3.45], [2.2, 0.3, 0.15]);
   const zs = [2.5, -1.2, -2.6];
-  for (const z of zs) for (const x of [-1.05, 1.05]) if (!(burnt && x < 0 && z === 2.5)) wheel(s, dark, [x, 0.5 + y, z], 0.5, 0.3);
+  if (withWheels) {
+    for (const z of zs) for (const x of [-1.05, 1.05]) if (!(burnt && x < 0 && z === 2.5)) wheel(s, dark, [x, 0.5 + y, z], 0.5, 0.3);
+  }
   return s;
 }
 
@@ -220,18 +222,51 @@ function tank(burnt) {
   return s;
 }
 
-function convoyJeep() {
-  const s = jeep(false);
-  s.box('blue', [0, 1.23, -0.6], [1.2, 0.04, 1.2]);
-  s.cylinder('steel', [0.7, 1.9, -1.3], 0.02, 1.8, { segments: 5 });
+// Convoy vehicles: the allies' jeep and truck with a blue roof panel, their wheels as nodes of their own so the
+// convoy can spin them about their axles (a wheel's node stands upright: its axle is the node's Y, which the
+// objects that stand in for it turn onto X), and a burnt wreck.
+const convoyJeepWheels = [['WheelA', -0.95, 1.2], ['WheelB', 0.95, 1.2], ['WheelC', -0.95, -1.2], ['WheelD', 0.95, -1.2]];
+const convoyTruckWheels = [['WheelA', -1.05, 2.5], ['WheelB', 1.05, 2.5], ['WheelC', -1.05, -1.2], ['WheelD', 1.05, -1.2],
+  ['WheelE', -1.05, -2.6], ['WheelF', 1.05, -2.6]];
+
+function convoyWheel(r, w) {
+  const s = new Shape();
+  s.cylinder('black', [0, 0, 0], r, w, { segments: 10 });
+  s.cylinder('steel', [0, 0, 0], r * 0.5, w * 1.08, { segments: 6 });
   return s;
 }
 
-function convoyTruck() {
-  const s = truck(false);
-  s.box('blue', [0, 3.22, -0.8], [1.6, 0.04, 1.6]);
+function convoyJeep(burnt) {
+  const s = jeep(burnt, burnt);
+  const y = burnt ? -0.15 : 0;
+  s.box(burnt ? 'burntDark' : 'blue', [0, 1.23 + y, -0.6], [1.2, 0.04, 1.2]);
+  if (!burnt) {
+    s.cylinder('steel', [0.7, 1.9, -1.3], 0.02, 1.8, { segments: 5 });
+    // Jerry cans and a spare wheel on the tail.
+    for (const x of [-0.55, 0.55]) s.box('oliveDark', [x, 0.95, -1.95], [0.4, 0.5, 0.2]);
+    s.cylinder('black', [0, 1.0, -1.98], 0.34, 0.22, { euler: X90, segments: 10 });
+  }
   return s;
 }
+
+function convoyTruck(burnt) {
+  const s = truck(burnt, burnt);
+  const y = burnt ? -0.2 : 0;
+  s.box(burnt ? 'burntDark' : 'blue', [0, 3.22 + y, -0.8], [1.6, 0.04, 1.6]);
+  if (!burnt) {
+    // Tarp ribs, a fuel tank under the cab and side mirrors.
+    for (const z of [-2.6, -1.45, -0.3, 0.85]) s.box('oliveDark', [0, 3.2, z], [2.56, 0.08, 0.12]);
+    s.cylinder('steel', [1.2, 0.95, 1.2], 0.28, 1.0, { euler: X90, segments: 8 });
+    for (const x of [-1.32, 1.32]) s.box('black', [x, 2.4, 3.2], [0.08, 0.3, 0.18]);
+  }
+  return s;
+}
+
+const convoyNodes = (body, wreck, wheels, r, w, y) => [
+  { name: 'Body', shape: body },
+  ...wheels.map(([name, x, z]) => ({ name, at: [x, y, z], euler: Z90, shape: convoyWheel(r, w) })),
+  { name: 'Wreck', shape: wreck },
+];
 
 // --- Structures ------------------------------------------------------------------------------------------------
 
@@ -533,8 +568,8 @@ export const models = {
   jeep: () => [{ name: 'Body', shape: jeep(false) }, { name: 'Wreck', shape: jeep(true) }],
   truck: () => [{ name: 'Body', shape: truck(false) }, { name: 'Wreck', shape: truck(true) }],
   tank: () => [{ name: 'Body', shape: tank(false) }, { name: 'Wreck', shape: tank(true) }],
-  convoy_jeep: () => [{ name: 'Body', shape: convoyJeep() }],
-  convoy_truck: () => [{ name: 'Body', shape: convoyTruck() }],
+  convoy_jeep: () => convoyNodes(convoyJeep(false), convoyJeep(true), convoyJeepWheels, 0.38, 0.26, 0.4),
+  convoy_truck: () => convoyNodes(convoyTruck(false), convoyTruck(true), convoyTruckWheels, 0.5, 0.3, 0.5),
   watchtower: () => [{ name: 'Body', shape: watchtower(false) }, { name: 'Wreck', shape: watchtower(true) }],
   radar: () => [{ name: 'Core', shape: radarCore() }, { name: 'Dish', at: [0, 5.3, 0], shape: radarDish() },
     { name: 'Wreck', shape: radarWreck() }],

@@ -13,6 +13,7 @@
 //       t.field("speed", &StageController::speed).method("onStart", &StageController::onStart);
 //   }
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "platform/content/FieldCodec.h"
@@ -60,6 +61,29 @@ public:
             f.remap = [member](Component& c, const RefRemap& m) {
                 FieldCodec<F>::remap(static_cast<T&>(c).*member, m);
             };
+        info_.addField(std::move(f));
+        return *this;
+    }
+
+    // A field whose value must also pass `check`, which says what is wrong with a value (empty when it is fine):
+    // content giving a bad value is a content error at that field, so `rotorline validate` reports it.
+    template <class F, class Owner>
+    TypeBuilder& field(const char* name, F Owner::*member, std::string (*check)(const F&)) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldCodec<F>::typeName();
+        f.read = [member, check](Component& c, const Json& j, FieldLoadContext& ctx) {
+            F value{};
+            if (!FieldCodec<F>::read(value, j, ctx)) return false;
+            if (std::string problem = check(value); !problem.empty()) {
+                ctx.error(problem);
+                return false;
+            }
+            static_cast<T&>(c).*member = value;
+            return true;
+        };
+        f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
         info_.addField(std::move(f));
         return *this;
     }

@@ -15,6 +15,11 @@ void RenderSettings::reset() {
     ambientGradient = false;
     ambientSky = {0.3f, 0.34f, 0.4f, 1};
     ambientGround = {0.22f, 0.19f, 0.15f, 1};
+    skyPalette = false;
+    skyZenith = {0.38f, 0.55f, 0.81f, 1};
+    skyHorizon = {0.78f, 0.84f, 0.9f, 1};
+    skySun = {1, 0.96f, 0.88f, 1};
+    fogDistanceScale = 1;
 }
 
 }  // namespace rl

@@ -25,6 +25,15 @@ public:
     static inline bool ambientGradient = false;
     static inline Color ambientSky{0.3f, 0.34f, 0.4f, 1};
     static inline Color ambientGround{0.22f, 0.19f, 0.15f, 1};
+    // The gradient's own colours (a place's palette) instead of ones worked out from skyColor and the fog colour:
+    // skyZenith overhead, skyHorizon at the horizon, skySun the sun's disc and glow.
+    static inline bool skyPalette = false;
+    static inline Color skyZenith{0.38f, 0.55f, 0.81f, 1};
+    static inline Color skyHorizon{0.78f, 0.84f, 0.9f, 1};
+    static inline Color skySun{1, 0.96f, 0.88f, 1};
+    // Scales the fog's distances as drawn (density by its inverse), so a place can be hazier or clearer than the
+    // distances the game sets while keeping their meaning; 1 draws them as set.
+    static inline float fogDistanceScale = 1;
 
     static void reset();
 };

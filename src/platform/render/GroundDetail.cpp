@@ -79,20 +79,60 @@ float GroundDetail::sample(Layer layer, int x, int y) {
             g = 0.5f + 0.06f * std::sin(kTwoPi * (u * 3 + f * 2)) + 0.05f * std::sin(kTwoPi * (v * 5 - f * 1.7f)) +
                 0.08f * (f - 0.5f);
             break;
+        case Lanes: {
+            // Dark asphalt; lines worn a little by the grain. Edge lines inset from the sides, the centre dashed
+            // over 4 m of the strip's 10.
+            const bool edge = (u > 0.06f && u < 0.1f) || (u > 0.9f && u < 0.94f);
+            const bool dash = u > 0.482f && u < 0.518f && v < 0.4f;
+            const float grain = 0.05f * (f - 0.5f) + 0.06f * (hash(x, y, 11) - 0.5f);
+            g = (edge || dash ? 0.92f : 0.3f) + grain;
+            break;
+        }
+        case Track: {
+            // Two ruts a wheel base apart, a lighter crown between them with tufts, loose edges.
+            const float rut = std::min(std::fabs(u - 0.3f), std::fabs(u - 0.7f));
+            const float crown = std::fabs(u - 0.5f) < 0.1f ? 0.06f + 0.14f * noise(u, v, 16, 13) : 0;
+            g = 0.55f - (rut < 0.07f ? 0.16f * (1 - rut / 0.07f) : 0) + crown + 0.22f * (f - 0.5f) +
+                0.05f * (hash(x, y, 15) - 0.5f);
+            break;
+        }
+        case Foam:
+            // Bright where foam is; alpha (below) says where.
+            g = 0.5f + 0.08f * (f - 0.5f);
+            break;
     }
     return std::clamp(g, 0.0f, 1.0f);
 }
 
+float GroundDetail::alpha(Layer layer, int x, int y) {
+    if (layer != Foam) return 1;
+    const float u = (static_cast<float>(x) + 0.5f) / kSize, v = (static_cast<float>(y) + 0.5f) / kSize;
+    // Across the strip: nothing at the sand's side, a broken surf line, a second fainter one, clearing seawards.
+    // The lines wander along the strip with the noise.
+    const float wander = 0.12f * (fbm(0.5f, v, 4, 71) - 0.5f);
+    auto band = [&](float centre, float width) {
+        const float d = std::fabs(u - centre - wander) / width;
+        return d < 1 ? 1 - d * d : 0.0f;
+    };
+    const float streaks = fbm(u * 0.25f, v, 8, 73);
+    const float a = 0.9f * band(0.3f, 0.14f) * (0.55f + 0.9f * (streaks - 0.5f)) +
+                    0.55f * band(0.62f, 0.1f) * std::clamp(1.6f * (streaks - 0.35f), 0.0f, 1.0f);
+    // The sides fade out so the strip leaves no edge on the sand or the sea.
+    const float edge = std::clamp(std::min(u, 1 - u) * 10, 0.0f, 1.0f);
+    return std::clamp(a * edge, 0.0f, 1.0f);
+}
+
 void GroundDetail::init() {
-    constexpr int layers = 5;
+    constexpr int layers = kLayers;
     std::vector<uint8_t> pixels(static_cast<size_t>(kSize) * kSize * 4 * layers);
     for (int l = 0; l < layers; ++l)
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
-                const auto g = static_cast<uint8_t>(std::lround(sample(static_cast<Layer>(l + 1), x, y) * 255));
+                const auto layer = static_cast<Layer>(l + 1);
+                const auto g = static_cast<uint8_t>(std::lround(sample(layer, x, y) * 255));
                 uint8_t* p = &pixels[((static_cast<size_t>(l) * kSize + y) * kSize + x) * 4];
                 p[0] = p[1] = p[2] = g;
-                p[3] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(alpha(layer, x, y) * 255));
             }
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
@@ -113,6 +153,9 @@ GroundDetail::Layer GroundDetail::layerFor(std::string_view tag, std::string_vie
     if (tag == "road") return Asphalt;
     if (tag == "water") return Water;
     if (tag == "Untagged" || tag.empty()) {
+        if (name.starts_with("ShoreFoam")) return Foam;
+        if (name.starts_with("RoadMarked")) return Lanes;
+        if (name.starts_with("RoadDirt")) return Track;
         if (name.starts_with("Shore") || name.starts_with("Beach")) return Sand;
         if (name.starts_with("Road")) return Asphalt;
     }

@@ -93,7 +93,13 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);
 #endif
-    if (vDetail > 0.5) c.rgb *= mix(vec3(1.0), texture(uDetail, vec3(vUv, vDetail - 1.0)).rgb * 2.0, 0.6);
+    if (vDetail > 0.5) {
+        // Strips (layers 6 on: road lines, ruts, foam) at full strength, the ground's grain at 0.6; foam's alpha
+        // says where it is.
+        vec4 d = texture(uDetail, vec3(vUv, vDetail - 1.0));
+        c.rgb *= mix(vec3(1.0), d.rgb * 2.0, vDetail > 5.5 ? 1.0 : 0.6);
+        c.a *= d.a;
+    }
     float f = 1.0;
     if (uFog.w > 2.5) {
         float e = uFog.z * vDepth;

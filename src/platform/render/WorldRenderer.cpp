@@ -140,9 +140,10 @@ SceneLighting WorldRenderer::sceneLighting() const {
                 break;
         }
     }
-    lighting.fogStart = RenderSettings::fogStartDistance;
-    lighting.fogEnd = RenderSettings::fogEndDistance;
-    lighting.fogDensity = RenderSettings::fogDensity;
+    const float scale = RenderSettings::fogDistanceScale;
+    lighting.fogStart = RenderSettings::fogStartDistance * scale;
+    lighting.fogEnd = RenderSettings::fogEndDistance * scale;
+    lighting.fogDensity = RenderSettings::fogDensity / scale;
     lighting.fogColor = RenderSettings::fogColor;
     lighting.detailTexture = ground_.texture();
     return lighting;
@@ -200,11 +201,19 @@ void WorldRenderer::drawCamera(const Camera& camera) {
 }
 
 void WorldRenderer::drawSky(const Camera& camera, const SceneLighting& lighting) {
+    const Vector3 towardsSun = (-lighting.lightDirection).normalized();
+    if (RenderSettings::skyPalette) {
+        // No sun in the scene: no glow either.
+        const bool sunlit = lighting.lightColor.r + lighting.lightColor.g + lighting.lightColor.b > 0;
+        sky_.draw(camera, RenderSettings::skyZenith, RenderSettings::skyHorizon, towardsSun,
+                  sunlit ? RenderSettings::skySun : Color{0, 0, 0, 1});
+        return;
+    }
     const Color& s = RenderSettings::skyColor;
     const Color horizon =
         RenderSettings::fog ? RenderSettings::fogColor : Color::lerpUnclamped(s, Color::white(), 0.45f);
     const Color zenith{s.r * 0.85f, s.g * 0.88f, s.b * 0.95f, 1};
-    sky_.draw(camera, zenith, horizon, (-lighting.lightDirection).normalized(), lighting.lightColor);
+    sky_.draw(camera, zenith, horizon, towardsSun, lighting.lightColor);
 }
 
 void WorldRenderer::addRenderers(const Camera& camera, const Mat4& view) {
@@ -250,11 +259,13 @@ void WorldRenderer::addGroundDetail(MeshInstance& inst, const GameObject& object
     const GroundDetail::Layer layer = GroundDetail::layerFor(object.tag(), object.name());
     if (layer == GroundDetail::None) return;
     inst.params[1] = static_cast<float>(layer);
-    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size.
+    // The plane is 10 m across before scaling: tile by metres on the ground, whatever the plane's size. A strip
+    // spans its width once and repeats along its length.
     const float sx = std::hypot(model.at(0, 0), model.at(1, 0), model.at(2, 0));
     const float sz = std::hypot(model.at(0, 2), model.at(1, 2), model.at(2, 2));
-    inst.uvTransform[2] = sx * 10 / GroundDetail::tileMetres;
-    inst.uvTransform[3] = sz * 10 / GroundDetail::tileMetres;
+    const bool strip = GroundDetail::isStrip(layer);
+    inst.uvTransform[2] = strip ? 1 : sx * 10 / GroundDetail::tileMetres;
+    inst.uvTransform[3] = sz * 10 / (strip ? GroundDetail::stripMetres : GroundDetail::tileMetres);
     if (layer == GroundDetail::Water) {
         // Water drifts slowly.
         const float t = static_cast<float>(std::fmod(Time::unscaledTimeAsDouble(), 1000.0));
