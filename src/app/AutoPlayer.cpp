@@ -194,14 +194,17 @@ void AutoPlayer::beforeFrame() {
     LevelController* level = controller_->currentLevelController();
     const bool inLevel = level && level->isLevelInteractable() && controller_->gameState == GameState::LevelStarted;
     if (inLevel) {
-        playLevel(*level);
+        if (idle_)
+            liftAim();
+        else
+            playLevel(*level);
         return;
     }
     liftAim();
     if (tapCooldown_ > 0) return;
     // Between levels the money is spent before the next start.
     bool hold = false;
-    if (Button* spend = spender_->nextTap(hold)) {
+    if (Button* spend = idle_ ? nullptr : spender_->nextTap(hold)) {
         tap(*spend);
         return;
     }
@@ -210,7 +213,7 @@ void AutoPlayer::beforeFrame() {
     // On the main menu a person looks around before starting: a bonus mission on offer is taken when a video
     // can pay for it.
     if (b && calls(*b, "onStartButton")) {
-        if (Button* bonus = bonusOffer()) {
+        if (Button* bonus = idle_ ? nullptr : bonusOffer()) {
             menuFrames_ = 0;
             tap(*bonus);
             return;
@@ -408,12 +411,24 @@ void AutoPlayer::trackLevel() {
     outcomeKnown_ = true;
     current_.won = won;
     current_.seconds = Time::timeAsDouble() - startedAt_;
+    scoreInto(*level, current_);
     // The money of a win is known once the result screen is left; a loss pays nothing.
     if (lost) {
         report(current_);
     } else {
         winPending_ = true;
     }
+}
+
+void AutoPlayer::scoreInto(LevelController& level, LevelResult& result) const {
+    // Counted as the result screen counts them: every soldier and every prop of every stage.
+    result.kills = result.targets = 0;
+    for (int i = 0; i < level.stageCount(); ++i)
+        if (const StageController* stage = level.stageAt(i)) {
+            result.targets += stage->redMansOveral() + stage->buildingsOveral();
+            result.kills += stage->redMansKilled() + stage->buildingsKilled();
+        }
+    result.stars = !result.won ? 0 : result.kills == result.targets ? 3 : 2;
 }
 
 void AutoPlayer::reportPendingWin() {

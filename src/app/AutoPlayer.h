@@ -37,6 +37,9 @@ public:
         int money = 0;          // what the result screen paid (0 for a lost level)
         double seconds = 0;     // game time from the level's start to its outcome
         std::string levelName;  // the level template's name, e.g. "JungleRiver"
+        int kills = 0;          // soldiers and props of the whole level destroyed when it ended
+        int targets = 0;        // all its soldiers and props
+        int stars = 0;          // what the result screen showed: 3 when everything was destroyed, else 2; 0 lost
     };
     // What the player answered in the last beforeFrame.
     enum class Situation { Idle, WatchingAd, Rating, Tapping, Aiming, Lifting };
@@ -63,6 +66,11 @@ public:
     void afterFrame();
     // Reports a won level still waiting on its result screen and prints the summary line.
     void finish();
+    // The idle player: it taps start and continue (menus and result screens advance, a lost level is replayed)
+    // but never aims, fires, calls an airstrike, spends or takes a bonus mission. A level it wins or loses shows
+    // what the level does to a player who does nothing.
+    void setIdle(bool idle) { idle_ = idle; }
+    bool idle() const { return idle_; }
 
     const std::vector<LevelResult>& results() const { return results_; }
     int levelsWon() const;
@@ -105,6 +113,8 @@ private:
     Camera* aimCamera(LevelController& level) const;
     Vector2 crosshairPoint(LevelController& level) const;
     void trackLevel();
+    // The kills, targets and stars of the level as it stands now.
+    void scoreInto(LevelController& level, LevelResult& result) const;
     void report(const LevelResult& result);
     // A won level is reported when its result screen is left, with the money the screen paid.
     void reportPendingWin();
@@ -147,6 +157,7 @@ private:
     int lastMoney_ = 0;
     int moneySpent_ = 0;
     ReviewPromptAnswerer review_;
+    bool idle_ = false;
 };
 
 }  // namespace rl

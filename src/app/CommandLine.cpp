@@ -108,15 +108,29 @@ std::string CommandLine::usage() {
            "                 [--level ACT/LEVEL | --level PATH]  play one level (e.g. 1/2, levels/bonus/boat0) on a\n"
            "                                                     throwaway record; with --autoplay the run ends with\n"
            "                                                     that level: exit 0 won, 1 lost\n"
+           "                 [--idle]            the idle player: taps start and continue, never aims, fires,\n"
+           "                                     calls an airstrike or spends (with --level: exit 0 won, 1 lost\n"
+           "                                     or not ended)\n"
+           "                 [--levels N]        with --autoplay or --idle, stop once N levels are won\n"
+           "                 [--results FILE]    write one line per finished level (for the balance report)\n"
            "       rotorline validate [--content DIR]\n"
-           "       rotorline prefs [--data-dir DIR]\n";
+           "       rotorline prefs [--data-dir DIR]\n"
+           "       rotorline balance [--seeds N] [--out DIR] [--jobs J] [--content DIR]\n"
+           "                 plays the campaign headless in J processes: for each seed the built-in player plays\n"
+           "                 it through from a fresh start (a level is won at the first try when its first attempt\n"
+           "                 in that run was won; a lost level is replayed), each bonus level directly, and the\n"
+           "                 idle player every level once; prints a table per level, writes DIR/balance.csv and\n"
+           "                 DIR/balance.svg (default DIR: balance; N 3; J one per core) and exits 1 when a level\n"
+           "                 breaks a rule\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     size_t i = 0;
-    if (!args.empty() && (args[0] == "validate" || args[0] == "prefs")) {
-        cl.command = args[0] == "validate" ? RunCommand::Validate : RunCommand::Prefs;
+    if (!args.empty() && (args[0] == "validate" || args[0] == "prefs" || args[0] == "balance")) {
+        cl.command = args[0] == "validate" ? RunCommand::Validate
+                     : args[0] == "prefs"  ? RunCommand::Prefs
+                                           : RunCommand::Balance;
         i = 1;
     }
     auto value = [&](const std::string& option) -> std::optional<std::string> {
@@ -126,9 +140,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         return args[++i];
     };
+    // A whole number from lo to hi, or false with the reason in error.
+    auto count = [&](const std::string& option, int lo, int hi, int& out) {
+        auto v = value(option);
+        long n;
+        if (!v || !parseNumber(*v, n) || n < lo || n > hi) {
+            if (error.empty())
+                error = option + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", got \"" + (v ? *v : "") + "\"";
+            return false;
+        }
+        out = static_cast<int>(n);
+        return true;
+    };
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         bool playOnly = true;
+        bool balanceOnly = false;
         if (a == "--help" || a == "-h") {
             cl.command = RunCommand::Help;
             return cl;
@@ -151,6 +179,34 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+        } else if (a == "--idle") {
+            cl.autoplay = true;
+            cl.idle = true;
+        } else if (a == "--levels") {
+            if (!count(a, 1, maxLevels, cl.autoplayLevels)) return std::nullopt;
+        } else if (a == "--results") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file name, got an empty text";
+                return std::nullopt;
+            }
+            cl.results = *v;
+        } else if (a == "--seeds" || a == "--jobs") {
+            const bool seeds = a == "--seeds";
+            if (!count(a, 1, seeds ? maxSeeds : maxJobs, seeds ? cl.seeds : cl.jobs)) return std::nullopt;
+            playOnly = false;
+            balanceOnly = true;
+        } else if (a == "--out") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--out needs a directory, got an empty text";
+                return std::nullopt;
+            }
+            cl.outDir = *v;
+            playOnly = false;
+            balanceOnly = true;
         } else if (a == "--profile") {
             // The profile measures the logic frame alone, so it never opens a window.
             cl.profile = true;
@@ -236,7 +292,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             error = "unknown option \"" + a + "\" (see rotorline --help)";
             return std::nullopt;
         }
-        if (playOnly && cl.command != RunCommand::Play) {
+        if ((playOnly && cl.command != RunCommand::Play) || (balanceOnly && cl.command != RunCommand::Balance)) {
             error = a + " does not apply to this command";
             return std::nullopt;
         }
@@ -284,6 +340,7 @@ bool CommandLine::checkPaths(std::string& error) const {
     };
     if (!screenshot.empty() && !writable("--screenshot", screenshot)) return false;
     if (!record.empty() && !writable("--record", record)) return false;
+    if (!results.empty() && !writable("--results", results)) return false;
     if (!replay.empty() && (!fs::is_regular_file(replay, ec) || ::access(replay.c_str(), R_OK) != 0)) {
         error = "--replay \"" + replay + "\" is not a readable file";
         return false;

@@ -7,13 +7,14 @@ namespace rl {
 
 struct GameSessionOptions;
 
-enum class RunCommand { Play, Validate, Prefs, Help, Version };
+enum class RunCommand { Play, Validate, Prefs, Balance, Help, Version };
 
 // Everything the command line can say; parse() never exits the process itself.
 struct CommandLine {
     RunCommand command = RunCommand::Play;
     bool headless = false;
     bool autoplay = false;
+    bool idle = false;  // --idle: the built-in player only taps start and continue (implies autoplay)
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<unsigned long long> seed;
@@ -33,7 +34,17 @@ struct CommandLine {
     std::string record;             // write the run's inputs here
     std::string replay;             // play a recorded run back (headless)
     bool replayAnyVersion = false;  // a recording from another build plays on with a warning
-    int autoplayLevels = 0;         // set by main, not the command line: stop once the player has won this many levels
+    // --levels, or set by main: stop once the built-in player has won this many levels (0: no such stop).
+    int autoplayLevels = 0;
+    std::string results;  // --results: one line per finished level, for the balance report
+    // rotorline balance
+    int seeds = 3;       // campaign runs of the built-in player, one per seed
+    std::string outDir;  // empty: "balance" in the working folder
+    int jobs = 0;        // processes at once; 0: one per core
+
+    static constexpr int maxLevels = 100000;
+    static constexpr int maxSeeds = 1000;
+    static constexpr int maxJobs = 256;
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/LevelResultFile.h"
 #include "game/GameControllerScript.h"
 #include "game/GameSession.h"
 #include "level/LevelController.h"
@@ -181,7 +182,10 @@ int HeadlessRunner::run() {
     const long frames = replaying ? recording.frames : framesToRun();
     std::optional<AutoPlayer> player;
     // A replay's inputs all come from the file.
-    if (options_.autoplay && !replaying) player.emplace(session.engine());
+    if (options_.autoplay && !replaying) {
+        player.emplace(session.engine());
+        player->setIdle(options_.idle);
+    }
     long frameIndex = 0;
     const bool recordingRun = !options_.record.empty();
     if (recordingRun) {
@@ -238,6 +242,10 @@ int HeadlessRunner::run() {
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (player) player->finish();
     session.stop();
+    if (player && !options_.results.empty() && !LevelResultFile::write(options_.results, player->results(), error)) {
+        std::fprintf(stderr, "rotorline: --results: %s\n", error.c_str());
+        return 1;
+    }
     if (recordingRun) {
         Input::state().setEventSink({});
         recording.frames = frameIndex;

@@ -60,9 +60,13 @@ int ValidateCommand::run(const CommandLine& options) {
     TemplateLoader loader;
     auto report = ContentValidator(loader).run();
     // Then what would stall or crash a run: the campaign's scene, acts, levels, splines, speeds and positions.
-    for (std::string& line : CampaignContentCheck(loader).run())
+    CampaignContentCheck campaign(loader);
+    for (std::string& line : campaign.run())
         if (std::find(report.problems.begin(), report.problems.end(), line) == report.problems.end())
             report.problems.push_back(std::move(line));
+    // A level flying another level's path plays, so for now it is a warning: the older act levels still share
+    // some (listed until their authors give them their own).
+    const std::vector<std::string> warnings = campaign.sharedStagePaths();
     // What each kind of level and stage needs: convoy vehicles, a ship, side rockets, loadable bonus levels.
     for (std::string& problem : GameContentChecks(Resources::shared(), loader).run())
         report.problems.push_back(std::move(problem));
@@ -71,8 +75,11 @@ int ValidateCommand::run(const CommandLine& options) {
         report.problems.push_back(std::move(p));
     for (const auto& problem : report.problems)
         std::printf("%s\n", problem.c_str());
-    std::fprintf(stderr, "validate: %zu files, %zu templates, %zu catalogues, %zu problems\n", report.filesChecked,
-                 report.templatesChecked, catalogues, report.problems.size());
+    for (const auto& warning : warnings)
+        std::printf("warning: %s\n", warning.c_str());
+    std::fprintf(stderr, "validate: %zu files, %zu templates, %zu catalogues, %zu problems%s\n", report.filesChecked,
+                 report.templatesChecked, catalogues, report.problems.size(),
+                 warnings.empty() ? "" : (", " + std::to_string(warnings.size()) + " warnings").c_str());
     return report.ok() ? 0 : 1;
 }
 

@@ -52,7 +52,10 @@ int WindowedRunner::run() {
     };
     Engine& engine = session.engine();
     std::optional<AutoPlayer> player;
-    if (options_.autoplay) player.emplace(engine);
+    if (options_.autoplay) {
+        player.emplace(engine);
+        player->setIdle(options_.idle);
+    }
     // The session's engine systems turn the queued input into this frame's touches at the frame start.
     const int renderHook = engine.addHook(Engine::Phase::Render, [&client] { client.render(); });
 

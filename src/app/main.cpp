@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
             return rl::PrefsCommand::run(*options);
         case rl::RunCommand::Validate:
             return rl::ValidateCommand::run(*options);
+        case rl::RunCommand::Balance:
+            return rl::BalanceCommand::run(*options);
         case rl::RunCommand::Play:
             break;
     }

@@ -64,9 +64,31 @@ std::vector<std::string> CampaignContentCheck::run() {
             " problems, listed with the file)");
         return problems_;
     }
+    paths_.clear();
     for (size_t i = 0; i < levels_.size(); ++i)
         checkLevel(levels_[i], usedBy_[i]);
     return problems_;
+}
+
+std::vector<std::string> CampaignContentCheck::sharedStagePaths() const {
+    std::vector<std::string> out;
+    // Control points as authored: the same path placed elsewhere is still the same flight.
+    auto same = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+        if (a.size() != b.size() || a.empty()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (Vector3::distance(a[i], b[i]) > sharedPathTolerance) return false;
+        return true;
+    };
+    for (size_t i = 0; i < paths_.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (paths_[i].level != paths_[j].level && same(paths_[i].points, paths_[j].points)) {
+                out.push_back(paths_[i].level + ": " + paths_[i].stage +
+                              ": StageController.flowSpline: the same path (" +
+                              std::to_string(paths_[i].points.size()) + " control points) as " + paths_[j].level +
+                              ": " + paths_[j].stage + "; every level flies its own paths");
+                break;
+            }
+    return out;
 }
 
 void CampaignContentCheck::checkMainScene(GameObject& root) {
@@ -144,6 +166,11 @@ void CampaignContentCheck::checkLevelTree(const std::string& path, GameObject& r
         for (const auto& [field, spline] :
              {std::pair{"flowSpline", &stage->flowSpline}, std::pair{"lookAtSpline", &stage->lookAtSpline}})
             if (!spline->get()) add(where + field + ": not set");
+        // On a boat level the ship sails its own lane: the stage path is no flight.
+        const LevelController* level = root.getComponent<LevelController>();
+        const Spline* flow = stage->flowSpline.get();
+        if (flow && !(level && level->levelType == LevelType::Boat))
+            paths_.push_back({path, objectPath(*stage->gameObject(), root), flow->definedPoints()});
     }
     for (Spline* spline : root.getComponentsInChildren<Spline>(true)) {
         const int distinct = distinctPoints(spline->definedPoints());

@@ -103,6 +103,21 @@ TEST(CommandLine, BadNumbersAndPathsAreRefusedWithExitCodeTwoBeforeTheRun) {
         "--headless --frames 1 --screenshot '" + dir + "'",
         "--headless --frames 1 --screenshot '" + dir + "/a-file/shot.png'",
         "--headless --window ' 5x5'",
+        "--headless --idle --levels 0",
+        "--headless --idle --levels x",
+        "--headless --autoplay --levels 100001",
+        "--headless --idle --results ''",
+        "--headless --idle --frames 1 --results /no/such/dir/results",
+        "--headless --idle --frames 1 --results '" + dir + "'",
+        "validate --idle",
+        "balance --seeds 0",
+        "balance --seeds 1001",
+        "balance --jobs abc",
+        "balance --out ''",
+        "balance --idle",
+        "balance --content /no/such/dir",
+        "--headless --seeds 2",
+        "--headless --out '" + dir + "'",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
