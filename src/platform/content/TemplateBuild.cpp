@@ -37,12 +37,31 @@ std::string lastPart(const std::string& path) {
 }
 
 bool isEntryKey(std::string_view key, bool fileRoot) {
-    for (const char* k : {"name", "tag", "active", "layer", "transform", "components", "children", "template"})
+    for (const char* k :
+         {"name", "tag", "active", "layer", "transform", "components", "children", "template", "overrides"})
         if (key == k) return true;
     return fileRoot && key == "kind";
 }
 
 constexpr int maxLayer = 31;
+
+bool isOverrideKey(std::string_view key) {
+    for (const char* k : {"path", "tag", "active", "layer", "transform", "components"})
+        if (key == k) return true;
+    return false;
+}
+
+// A "*" part of an override's path stands for every child at that level.
+bool hasWildcard(std::string_view path) {
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        if (path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start) == "*")
+            return true;
+        if (slash == std::string_view::npos) return false;
+        start = slash + 1;
+    }
+}
 
 }  // namespace
 
@@ -128,29 +147,16 @@ GameObject* TemplateBuild::buildEntry(const Json& entry, Transform* parent, cons
             errorAt("kind", "this file is marked as data, not a template");
     }
 
-    if (const Json* tag = entry.find("tag")) {
-        std::string t;
-        FieldPathScope at(*this, "tag");
-        if (FieldCodec<std::string>::read(t, *tag, *this)) object->setTag(t);
-    }
-    if (const Json* layer = entry.find("layer")) {
-        int l = 0;
-        FieldPathScope at(*this, "layer");
-        if (FieldCodec<int>::read(l, *layer, *this)) {
-            if (l < 0 || l > maxLayer)
-                error("expected a layer from 0 to " + std::to_string(maxLayer) + ", got " + std::to_string(l));
-            else
-                object->setLayer(l);
-        }
-    }
-    if (const Json* active = entry.find("active")) {
-        bool a = true;
-        FieldPathScope at(*this, "active");
-        if (FieldCodec<bool>::read(a, *active, *this)) object->setActive(a);
-    }
-    if (const Json* transform = entry.find("transform")) readTransform(*object, *transform);
+    readObjectKeys(*object, entry);
     if (const Json* components = entry.find("components"))
         readComponents(*object, *components, instanced ? &templateComponents : nullptr, templateFailed);
+    if (const Json* overrides = entry.find("overrides")) {
+        if (!instanced)
+            errorAt("overrides", "only a template instance has objects below its root to override");
+        else
+            readOverrides(*object, *overrides, templateValue->isString() ? templateValue->asString() : "",
+                          templateFailed);
+    }
 
     if (const Json* children = entry.find("children")) {
         if (!children->isArray()) {
@@ -168,6 +174,141 @@ GameObject* TemplateBuild::buildEntry(const Json& entry, Transform* parent, cons
     }
     objectPath_ = outerPath;
     return object;
+}
+
+void TemplateBuild::readObjectKeys(GameObject& object, const Json& entry) {
+    if (const Json* tag = entry.find("tag")) {
+        std::string t;
+        FieldPathScope at(*this, "tag");
+        if (FieldCodec<std::string>::read(t, *tag, *this)) object.setTag(t);
+    }
+    if (const Json* layer = entry.find("layer")) {
+        int l = 0;
+        FieldPathScope at(*this, "layer");
+        if (FieldCodec<int>::read(l, *layer, *this)) {
+            if (l < 0 || l > maxLayer)
+                error("expected a layer from 0 to " + std::to_string(maxLayer) + ", got " + std::to_string(l));
+            else
+                object.setLayer(l);
+        }
+    }
+    if (const Json* active = entry.find("active")) {
+        bool a = true;
+        FieldPathScope at(*this, "active");
+        if (FieldCodec<bool>::read(a, *active, *this)) object.setActive(a);
+    }
+    if (const Json* transform = entry.find("transform")) readTransform(object, *transform);
+}
+
+void TemplateBuild::readOverrides(GameObject& root, const Json& list, const std::string& templatePath,
+                                  bool templateFailed) {
+    if (!list.isArray()) {
+        errorAt("overrides", "expected an array" + got(list));
+        return;
+    }
+    const std::string rootPath = objectPath_;
+    std::vector<Component*> addedHere;  // overrides match the template's components only, as on the root
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        const std::string at = "overrides[" + std::to_string(i) + "]";
+        if (!entry.isObject()) {
+            errorAt(at, "expected an object" + got(entry));
+            continue;
+        }
+        for (const auto& [key, value] : entry.members())
+            if (!isOverrideKey(key))
+                errorAt(at + "." + printable(key),
+                        "unknown field (an override has path, tag, active, layer, transform and components)");
+        const Json* path = entry.find("path");
+        if (!path) {
+            errorAt(at, "missing \"path\" (the names below the instance's root, \"*\" for every child)");
+            continue;
+        }
+        if (!path->isString()) {
+            errorAt(at + ".path", "expected a path of child names" + got(*path));
+            continue;
+        }
+        if (templateFailed) continue;  // nothing to find; the template's own problem is reported
+
+        std::vector<OverrideTarget> targets;
+        std::string problem = findOverrideTargets(root, path->asString(), templatePath, targets);
+        if (!problem.empty()) {
+            errorAt(at + ".path", problem);
+            continue;
+        }
+        const bool wildcard = hasWildcard(path->asString());
+        const Json* components = entry.find("components");
+        std::vector<bool> matched(components && components->isArray() ? components->size() : 0, false);
+        bool reported = false;
+        for (const OverrideTarget& target : targets) {
+            objectPath_ = rootPath + "/" + target.path;
+            const size_t problemsBefore = problems_.size();
+            readObjectKeys(*target.object, entry);
+            if (components) {
+                std::vector<Component*> own;
+                for (const auto& c : target.object->components())
+                    if (std::find(addedHere.begin(), addedHere.end(), c.get()) == addedHere.end())
+                        own.push_back(c.get());
+                const size_t countBefore = target.object->components().size();
+                readComponents(*target.object, *components, &own, false, wildcard ? &matched : nullptr);
+                for (size_t c = countBefore; c < target.object->components().size(); ++c)
+                    addedHere.push_back(target.object->components()[c].get());
+            }
+            // A mistake is reported once, not once for every object a "*" path reaches.
+            if (problems_.size() > problemsBefore) {
+                reported = true;
+                break;
+            }
+        }
+        objectPath_ = rootPath;
+        if (reported || !wildcard) continue;
+        for (size_t c = 0; c < matched.size(); ++c)
+            if (!matched[c]) {
+                const Json* type = (*components)[c].find("type");
+                errorAt(at + ".components[" + std::to_string(c) + "]",
+                        "no object at " + quoted(path->asString()) + " has a " +
+                            printable(type && type->isString() ? type->asString() : "?") + " to override");
+            }
+    }
+}
+
+std::string TemplateBuild::findOverrideTargets(GameObject& root, std::string_view path, const std::string& templatePath,
+                                               std::vector<OverrideTarget>& targets) const {
+    std::vector<OverrideTarget> at{{&root, {}}};
+    size_t start = 0;
+    while (true) {
+        size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty()) return "bad path " + quoted(path) + ": empty name in the path";
+        std::vector<OverrideTarget> next;
+        for (const OverrideTarget& node : at) {
+            const std::string prefix = node.path.empty() ? std::string() : node.path + "/";
+            GameObject* found = nullptr;
+            int count = 0;
+            for (size_t i = 0; i < node.object->transform().childCount(); ++i) {
+                GameObject* child = node.object->transform().getChild(i).gameObject();
+                if (part == "*") {
+                    next.push_back({child, prefix + printable(child->name())});
+                } else if (child->name() == part) {
+                    if (!found) found = child;
+                    ++count;
+                }
+            }
+            const std::string here = prefix + printable(part);
+            if (part != "*" && count == 0) return "no object at " + quoted(here) + " in " + quoted(templatePath);
+            if (count > 1)
+                return quoted(path) + " is ambiguous: " + std::to_string(count) + " objects are named " + quoted(part) +
+                       " under " + quoted(node.path.empty() ? "the instance's root" : node.path);
+            if (found) next.push_back({found, here});
+        }
+        if (next.empty()) return "no object at " + quoted(path) + " in " + quoted(templatePath);
+        at = std::move(next);
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    targets = std::move(at);
+    return {};
 }
 
 GameObject* TemplateBuild::instanceTemplate(const Json& value, Transform* parent, const std::string& fallbackName,
@@ -237,7 +378,8 @@ void TemplateBuild::readTransform(GameObject& object, const Json& value) {
 }
 
 void TemplateBuild::readComponents(GameObject& object, const Json& list,
-                                   const std::vector<Component*>* templateComponents, bool templateFailed) {
+                                   const std::vector<Component*>* templateComponents, bool templateFailed,
+                                   std::vector<bool>* matched) {
     if (!list.isArray()) {
         errorAt("components", "expected an array" + got(list));
         return;
@@ -304,6 +446,7 @@ void TemplateBuild::readComponents(GameObject& object, const Json& list,
             std::vector<Component*> matching;
             for (Component* c : *templateComponents)
                 if (c->typeInfo().isA(*info)) matching.push_back(c);
+            if (matched && static_cast<size_t>(n) >= matching.size()) continue;  // the caller reports it
             if (matching.empty()) {
                 errorAt(at, "the template has no " + typeName + " to override (\"add\": true adds one)");
                 continue;
@@ -315,6 +458,7 @@ void TemplateBuild::readComponents(GameObject& object, const Json& list,
             }
             target = matching[static_cast<size_t>(n)];
         }
+        if (matched) (*matched)[i] = true;
         readFields(*target, entry, typeName, !add);
     }
 }

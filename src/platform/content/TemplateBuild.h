@@ -67,9 +67,22 @@ private:
     GameObject* buildFileRoot(const Json& file, Transform* parent);
     GameObject* buildEntry(const Json& entry, Transform* parent, const std::string& parentPath, bool fileRoot);
     GameObject* instanceTemplate(const Json& value, Transform* parent, const std::string& fallbackName, bool& failed);
+    // An object found by an override's path, with its path below the instance's root (for messages).
+    struct OverrideTarget {
+        GameObject* object;
+        std::string path;
+    };
+
+    void readObjectKeys(GameObject& object, const Json& entry);  // tag, layer, active, transform
     void readTransform(GameObject& object, const Json& value);
+    // matched: given for a "*" override, which reports a component no object had only once all are seen.
     void readComponents(GameObject& object, const Json& list, const std::vector<Component*>* templateComponents,
-                        bool templateFailed);
+                        bool templateFailed, std::vector<bool>* matched = nullptr);
+    // An instance entry's "overrides": objects below the instance's root, found by a path of child names.
+    void readOverrides(GameObject& root, const Json& list, const std::string& templatePath, bool templateFailed);
+    // Empty when the path names at least one object (every one reached is in targets), else the problem.
+    std::string findOverrideTargets(GameObject& root, std::string_view path, const std::string& templatePath,
+                                    std::vector<OverrideTarget>& targets) const;
     // overriding: the component came from a template, so the fields it lists replace the template's values.
     void readFields(Component& component, const Json& entry, const std::string& typeLabel, bool overriding);
     Object* resolve(const Deferred& d, std::string& problem) const;

@@ -233,6 +233,66 @@ std::vector<BrokenCase> brokenCases() {
          // References in the level resolve from the level's root, which has no Gun.
          {"levels/act0/level3: Rifleman: ContentProbe.count: expected an integer, got an array",
           "levels/act0/level3: Rifleman: ContentProbe.target: no object at \"@Gun\""}},
+        {"override below the root with a path the template lacks",
+         {{level, R"({"name": "Root", "children": [{"name": "Rifleman", "template": "prefabs/soldier",
+                      "overrides": [{"path": "Gun/Scope", "active": false}, {"path": "Knife", "active": false}]}]})"},
+          {"prefabs/soldier", soldier}},
+         level,
+         {"levels/act0/level3: Rifleman: overrides[0].path: no object at \"Gun/Scope\" in \"prefabs/soldier\"",
+          "levels/act0/level3: Rifleman: overrides[1].path: no object at \"Knife\" in \"prefabs/soldier\""}},
+        {"override path through names siblings share, or with an empty name",
+         {{level, R"({"name": "Root", "children": [{"name": "Team", "template": "prefabs/pair",
+                      "overrides": [{"path": "Soldier/Gun", "active": false}, {"path": "/Gun"}]}]})"},
+          {"prefabs/pair", R"({"name": "Pair", "children": [{"template": "prefabs/soldier"},
+                              {"template": "prefabs/soldier"}]})"},
+          {"prefabs/soldier", soldier}},
+         level,
+         {"levels/act0/level3: Team: overrides[0].path: \"Soldier/Gun\" is ambiguous: 2 objects are named "
+          "\"Soldier\" under \"the instance's root\"",
+          "levels/act0/level3: Team: overrides[1].path: bad path \"/Gun\": empty name in the path"}},
+        {"override entries of the wrong shape",
+         {{level, R"({"name": "Root", "children": [{"name": "Rifleman", "template": "prefabs/soldier",
+                      "overrides": [3, {"active": false}, {"path": 2}, {"path": "Gun", "name": "X"}]},
+                      {"name": "Plain", "overrides": []}, {"name": "P2", "template": "prefabs/soldier",
+                      "overrides": {}}]})"},
+          {"prefabs/soldier", soldier}},
+         level,
+         {"levels/act0/level3: Rifleman: overrides[0]: expected an object, got an integer",
+          "levels/act0/level3: Rifleman: overrides[1]: missing \"path\" (the names below the instance's root, \"*\" "
+          "for every child)",
+          "levels/act0/level3: Rifleman: overrides[2].path: expected a path of child names, got an integer",
+          "levels/act0/level3: Rifleman: overrides[3].name: unknown field (an override has path, tag, active, layer, "
+          "transform and components)",
+          "levels/act0/level3: Plain: overrides: only a template instance has objects below its root to override",
+          "levels/act0/level3: P2: overrides: expected an array, got an object"}},
+        {"bad values in an override name the object below the instance",
+         {{level, R"({"name": "Root", "children": [{"name": "Rifleman", "template": "prefabs/armed",
+                      "overrides": [{"path": "Gun", "layer": 99, "transform": {"euler": [0]},
+                                     "components": [{"type": "ContentOther", "value": 1},
+                                                    {"type": "ContentProbe", "count": "x", "target": "@Gun"}]}]}]})"},
+          {"prefabs/armed", R"({"name": "Armed", "children": [{"name": "Gun", "components": [
+                               {"type": "ContentProbe"}]}]})"}},
+         level,
+         {"levels/act0/level3: Rifleman/Gun: layer: expected a layer from 0 to 31, got 99",
+          "levels/act0/level3: Rifleman/Gun: transform.euler: expected three numbers [x, y, z], got [0]",
+          "levels/act0/level3: Rifleman/Gun: components[0]: the template has no ContentOther to override (\"add\": "
+          "true adds one)",
+          "levels/act0/level3: Rifleman/Gun: ContentProbe.count: expected an integer, got a text",
+          "levels/act0/level3: Rifleman/Gun: ContentProbe.target: no object at \"@Gun\""}},
+        {"a * override reports a mistake once and a component no child has",
+         {{level, R"({"name": "Root", "children": [{"name": "Team", "template": "prefabs/pair",
+                      "overrides": [{"path": "*", "components": [{"type": "ContentProbe", "count": "x"}]},
+                                    {"path": "*", "components": [{"type": "ContentProbe", "index": 2},
+                                                                 {"type": "ContentOther", "value": 1}]},
+                                    {"path": "*/Gun/*", "active": false}]}]})"},
+          {"prefabs/pair", R"({"name": "Pair", "children": [{"name": "A", "template": "prefabs/soldier"},
+                              {"name": "B", "template": "prefabs/soldier"}]})"},
+          {"prefabs/soldier", soldier}},
+         level,
+         {"levels/act0/level3: Team/A: ContentProbe.count: expected an integer, got a text",
+          "levels/act0/level3: Team: overrides[1].components[0]: no object at \"*\" has a ContentProbe to override",
+          "levels/act0/level3: Team: overrides[1].components[1]: no object at \"*\" has a ContentOther to override",
+          "levels/act0/level3: Team: overrides[2].path: no object at \"*/Gun/*\" in \"prefabs/pair\""}},
         {"index on a plain object's component",
          {{level, R"({"name": "Root", "components": [{"type": "ContentProbe", "index": 0}]})"}},
          level,
@@ -474,6 +534,75 @@ TEST_F(TemplateLoadingFixture, AnOverrideReplacesTheTemplatesReferencesEvenWithN
     ASSERT_EQ(p->waypoints.size(), 1u);
     EXPECT_EQ(p->waypoints[0].marker.get(), nullptr);
     EXPECT_FLOAT_EQ(p->waypoints[0].speed, 3);
+}
+
+TEST_F(TemplateLoadingFixture, OverridesReachObjectsBelowTheRootByPathAndStarForEveryChild) {
+    files.write("prefabs/squad.json", R"({"name": "Squad", "children": [
+        {"name": "Left", "template": "prefabs/soldier", "transform": {"position": [-2, 0, 0]}},
+        {"name": "Right", "template": "prefabs/soldier", "transform": {"position": [2, 0, 0]},
+         "components": [{"type": "ContentProbe", "count": 9}]},
+        {"name": "Sandbags", "tag": "Cover"}]})");
+    files.write("levels/squad.json", R"({"name": "Level", "children": [{"name": "Mark"},
+        {"name": "North", "template": "prefabs/squad", "overrides": [
+            {"path": "*", "components": [{"type": "ContentProbe", "count": 3}]},
+            {"path": "Right", "transform": {"position": [5, 0, 1]}, "active": false, "tag": "Reserve", "layer": 4,
+             "components": [{"type": "ContentProbe", "index": 1, "label": "late", "target": "@Mark"},
+                            {"type": "ContentOther", "add": true, "value": 2, "probe": "@North/Left:ContentProbe"}]},
+            {"path": "Left/Gun", "components": [{"type": "ContentProbeChild", "extra": 8, "target": null}]},
+            {"path": "Right", "components": [{"type": "ContentOther", "add": true, "value": 5}]}],
+         "children": [{"name": "Extra"}]},
+        {"name": "South", "template": "prefabs/squad"}]})");
+
+    LoadResult result = loader.instantiate(scene, "levels/squad");
+    ASSERT_TRUE(result.ok()) << ::testing::PrintToString(result.messages());
+    GameObject* left = child(result.root, "North/Left");
+    GameObject* right = child(result.root, "North/Right");
+    ASSERT_TRUE(left && right);
+
+    // "*" reached both soldiers and passed over the sandbags, which have no ContentProbe.
+    EXPECT_EQ(probe(left, 0)->count, 3);
+    EXPECT_EQ(probe(left, 1)->count, 2);
+    EXPECT_EQ(child(result.root, "North/Sandbags")->tag(), "Cover");
+    // A later override of the same object wins; only the listed transform parts change.
+    EXPECT_EQ(probe(right, 0)->count, 3);
+    EXPECT_EQ(right->transform().localPosition(), Vector3(5, 0, 1));
+    EXPECT_NEAR(right->transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(right->transform().localScale(), Vector3(1, 2, 1));
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_EQ(right->tag(), "Reserve");
+    EXPECT_EQ(right->layer(), 4);
+    EXPECT_EQ(probe(right, 1)->label, "late");
+    EXPECT_EQ(probe(right, 1)->target.get(), child(result.root, "Mark"));  // from the level's root
+    EXPECT_EQ(probe(right, 0)->target.get(), child(right, "Gun"));         // the template's own, untouched
+    // Components added by overrides are new ones, never matched by a later override.
+    auto others = right->getComponents<ContentOther>();
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0]->value, 2);
+    EXPECT_EQ(others[0]->probe.get(), probe(left, 0));
+    EXPECT_EQ(others[1]->value, 5);
+    // Into a nested instance: the override replaces the template's reference, even with null.
+    auto* gun = child(left, "Gun")->getComponent<ContentProbeChild>();
+    EXPECT_EQ(gun->extra, 8);
+    EXPECT_EQ(gun->target.get(), nullptr);
+    EXPECT_EQ(child(right, "Gun")->getComponent<ContentProbeChild>()->target.get(), right);
+    EXPECT_NE(child(result.root, "North/Extra"), nullptr);
+
+    // The other instance of the same prefab keeps the prefab's values.
+    GameObject* southRight = child(result.root, "South/Right");
+    EXPECT_EQ(probe(southRight, 0)->count, 9);
+    EXPECT_TRUE(southRight->activeSelf());
+    EXPECT_EQ(southRight->transform().localPosition(), Vector3(2, 0, 0));
+    EXPECT_EQ(southRight->getComponents<ContentOther>().size(), 0u);
+}
+
+TEST_F(TemplateLoadingFixture, AnOverrideCannotReachChildrenTheSameEntryAdds) {
+    files.write("levels/added.json", R"({"name": "Level", "children": [{"name": "S", "template": "prefabs/soldier",
+        "overrides": [{"path": "Extra", "active": false}], "children": [{"name": "Extra"}]}]})");
+    ErrorLog log;
+    LoadResult result = loader.instantiate(scene, "levels/added");
+    EXPECT_EQ(result.messages(),
+              std::vector<std::string>{"levels/added: S: overrides[0].path: no object at \"Extra\" in "
+                                       "\"prefabs/soldier\""});
 }
 
 TEST_F(TemplateLoadingFixture, ATemplateUnderAParentKeepsItsTransformAsLocal) {
