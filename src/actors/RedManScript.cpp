@@ -20,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
+#include "player/AccessibilityOptions.h"
 #include "stage/StageController.h"
 
 namespace rl {
@@ -166,6 +167,8 @@ void RedManScript::start() {
 }
 
 void RedManScript::update() {
+    GameObject* model = baseObject ? baseObject.get() : gameObject();
+    sideMarker_.update(model, isAlly, isAlive, AccessibilityOptions::current().colorBlindSides != 0);
     if (isAlly)
         updateAlly();
     else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/ShowHealthAndDamage.h"
+#include "actors/SideMarker.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -126,6 +127,7 @@ public:
     ShowHealthAndDamage* damageDisplay() override { return showHealthAndDamage.get(); }
 
 private:
+    SideMarker sideMarker_;
     void startRun();
     void runTo(const Vector3& target, float delay);
     void setRagdoll(bool on);

@@ -242,7 +242,10 @@ void AutoPlayer::playLevel(LevelController& level) {
         }
     }
     Vector2 target;
-    if (!findTarget(level, target)) {
+    StageActor* actor = nullptr;
+    const bool found = findTarget(level, target, &actor);
+    stallWatch_.aimingAt(actor, Time::timeAsDouble());
+    if (!found) {
         if (aimDown_ && ++framesWithoutTarget_ >= liftAfterFrames) {
             liftAim();
             situation_ = Situation::Lifting;
@@ -313,7 +316,7 @@ bool AutoPlayer::aimPoint(Vector2& out) const {
     return level && level->isLevelInteractable() && findTarget(*level, out);
 }
 
-bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const {
+bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint, StageActor** chosen) const {
     StageController* stage = level.currentStageController.get();
     Camera* camera = aimCamera(level);
     if (!stage || !camera) return false;
@@ -326,8 +329,9 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
 
     int bestRank = std::numeric_limits<int>::max();
     float bestDepth = std::numeric_limits<float>::max();
+    const double now = Time::timeAsDouble();
     auto consider = [&](StageActor* actor, bool soldier) {
-        if (!actor) return;
+        if (!actor || stallWatch_.passedOver(*actor, now)) return;
         const int rank = threatRank(*actor, soldier);
         if (rank < 0 || rank > bestRank) return;
         GameObject* body = actor->objectiveBody();
@@ -340,6 +344,7 @@ bool AutoPlayer::findTarget(LevelController& level, Vector2& screenPoint) const 
         bestRank = rank;
         bestDepth = s.z;
         screenPoint = {s.x, s.y};
+        if (chosen) *chosen = actor;
     };
     for (const Ref<StageActor>& a : stage->destroyableProps)
         consider(a.get(), false);
@@ -381,6 +386,7 @@ void AutoPlayer::trackLevel() {
         reportPendingWin();
         running_ = nullptr;
         playing_ = false;
+        stallWatch_.clear();
         outcomeKnown_ = false;
     }
     if (!level) return;

@@ -10,6 +10,7 @@
 
 #include "app/AutoSpender.h"
 #include "app/ReviewPromptAnswerer.h"
+#include "app/TargetStallWatch.h"
 #include "game/GameEnums.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
@@ -105,7 +106,8 @@ private:
     // The bonus-mission button when it is shown and a video is ready to pay for it, else null.
     Button* bonusOffer() const;
     // The screen point of the most urgent visible threat of the running stage; false when there is none.
-    bool findTarget(LevelController& level, Vector2& screenPoint) const;
+    // `chosen` gets the soldier or prop aimed at (null for a rocket in flight).
+    bool findTarget(LevelController& level, Vector2& screenPoint, StageActor** chosen = nullptr) const;
     // The nearest thrown rocket in flight that the crosshair can reach; false when none.
     bool findIncomingRocket(LevelController& level, Camera& camera, Vector2& screenPoint) const;
     // 0 for props that end or block the stage (launchers), 1 for soldiers, 2 for other props; -1: not a target.
@@ -139,6 +141,7 @@ private:
     bool aimDown_ = false;
     Vector2 aimPosition_;
     int framesWithoutTarget_ = 0;
+    TargetStallWatch stallWatch_;
     int menuFrames_ = 0;  // frames the main menu's start button has been waiting
     Situation situation_ = Situation::Idle;
     std::string lastTapped_;

@@ -121,16 +121,19 @@ std::string CommandLine::usage() {
            "                 in that run was won; a lost level is replayed), each bonus level directly, and the\n"
            "                 idle player every level once; prints a table per level, writes DIR/balance.csv and\n"
            "                 DIR/balance.svg (default DIR: balance; N 3; J one per core) and exits 1 when a level\n"
-           "                 breaks a rule\n";
+           "                 breaks a rule\n"
+           "       rotorline stats [--data-dir DIR] [--html FILE]  sessions, levels, money and videos from the\n"
+           "                                                     analytics the game wrote; --html also writes a page\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     size_t i = 0;
-    if (!args.empty() && (args[0] == "validate" || args[0] == "prefs" || args[0] == "balance")) {
-        cl.command = args[0] == "validate" ? RunCommand::Validate
-                     : args[0] == "prefs"  ? RunCommand::Prefs
-                                           : RunCommand::Balance;
+    if (!args.empty() && (args[0] == "validate" || args[0] == "prefs" || args[0] == "balance" || args[0] == "stats")) {
+        cl.command = args[0] == "validate"  ? RunCommand::Validate
+                     : args[0] == "prefs"   ? RunCommand::Prefs
+                     : args[0] == "balance" ? RunCommand::Balance
+                                            : RunCommand::Stats;
         i = 1;
     }
     auto value = [&](const std::string& option) -> std::optional<std::string> {
@@ -286,6 +289,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             (a == "--record" ? cl.record : cl.replay) = *v;
             // A replay is exact only in headless frames.
             if (a == "--replay") cl.headless = true;
+        } else if (a == "--html" && cl.command == RunCommand::Stats) {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--html needs a file name, got an empty text";
+                return std::nullopt;
+            }
+            cl.html = *v;
+            playOnly = false;
         } else if (a == "--replay-any-version") {
             cl.replayAnyVersion = true;
         } else {
@@ -315,7 +327,8 @@ bool CommandLine::checkPaths(std::string& error) const {
         error = "--content \"" + contentDir + "\" is not a directory";
         return false;
     }
-    if (!dataDir.empty() && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec) && command == RunCommand::Prefs) {
+    if (!dataDir.empty() && fs::exists(dataDir, ec) && !fs::is_directory(dataDir, ec) &&
+        (command == RunCommand::Prefs || command == RunCommand::Stats)) {
         error = "--data-dir \"" + dataDir + "\" is not a directory";
         return false;
     }
@@ -339,6 +352,7 @@ bool CommandLine::checkPaths(std::string& error) const {
         return true;
     };
     if (!screenshot.empty() && !writable("--screenshot", screenshot)) return false;
+    if (!html.empty() && !writable("--html", html)) return false;
     if (!record.empty() && !writable("--record", record)) return false;
     if (!results.empty() && !writable("--results", results)) return false;
     if (!replay.empty() && (!fs::is_regular_file(replay, ec) || ::access(replay.c_str(), R_OK) != 0)) {

@@ -7,7 +7,7 @@ namespace rl {
 
 struct GameSessionOptions;
 
-enum class RunCommand { Play, Validate, Prefs, Balance, Help, Version };
+enum class RunCommand { Play, Validate, Prefs, Balance, Stats, Help, Version };
 
 // Everything the command line can say; parse() never exits the process itself.
 struct CommandLine {
@@ -45,6 +45,7 @@ struct CommandLine {
     static constexpr int maxLevels = 100000;
     static constexpr int maxSeeds = 1000;
     static constexpr int maxJobs = 256;
+    std::string html;  // stats: also write the report as a web page here
 
     // A run longer than this is a typing mistake (about 11 days); frames at 60 per second.
     static constexpr double maxSeconds = 1e6;

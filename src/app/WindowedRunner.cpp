@@ -50,6 +50,9 @@ int WindowedRunner::run() {
     client.onMenuKey = [this] {
         if (onMenuKey) onMenuKey();
     };
+    client.onUndoKey = [this] {
+        if (onUndoKey) onUndoKey();
+    };
     Engine& engine = session.engine();
     std::optional<AutoPlayer> player;
     if (options_.autoplay) {

@@ -19,6 +19,8 @@ public:
 
     // Esc: the game's settings screen (the game controller's onMenu).
     std::function<void()> onMenuKey;
+    // Ctrl+Z: the spline editor's undo.
+    std::function<void()> onUndoKey;
 
 private:
     const CommandLine& options_;

@@ -6,10 +6,23 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/StatsCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/WindowedRunner.h"
 #include "game/GameControllerScript.h"
 #include "platform/scene/Scene.h"
+
+namespace {
+
+// The running scene's game controller (the window's keys reach the game through it).
+rl::GameControllerScript* gameController() {
+    if (rl::Scene* scene = rl::Scene::current())
+        for (rl::GameObject* o : scene->allObjects())
+            if (auto* controller = o->getComponent<rl::GameControllerScript>()) return controller;
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,6 +41,8 @@ int main(int argc, char** argv) {
             return 0;
         case rl::RunCommand::Prefs:
             return rl::PrefsCommand::run(*options);
+        case rl::RunCommand::Stats:
+            return rl::StatsCommand::run(*options);
         case rl::RunCommand::Validate:
             return rl::ValidateCommand::run(*options);
         case rl::RunCommand::Balance:
@@ -73,12 +88,10 @@ int main(int argc, char** argv) {
     if (window) {
         rl::WindowedRunner runner(*options);
         runner.onMenuKey = [] {
-            if (rl::Scene* scene = rl::Scene::current())
-                for (rl::GameObject* o : scene->allObjects())
-                    if (auto* controller = o->getComponent<rl::GameControllerScript>()) {
-                        controller->onMenuKey();
-                        return;
-                    }
+            if (rl::GameControllerScript* controller = gameController()) controller->onMenuKey();
+        };
+        runner.onUndoKey = [] {
+            if (rl::GameControllerScript* controller = gameController()) controller->onUndoEditSplines();
         };
         return runner.run();
     }

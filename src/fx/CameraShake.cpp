@@ -6,6 +6,7 @@
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
+#include "player/AccessibilityOptions.h"
 
 namespace rl {
 
@@ -61,7 +62,9 @@ void CameraShake::startShake(float duration, float amount) {
 Coroutine CameraShake::shakeRoutine(float duration, float amount) {
     float remaining = duration;
     while (remaining > 0) {
-        transform().setLocalPosition(_originalPos + Random::global().insideUnitSphere() * amount);
+        // The draw is made with shakes off too, so the option changes nothing but the camera's motion.
+        const Vector3 offset = Random::global().insideUnitSphere();
+        transform().setLocalPosition(_originalPos + offset * AccessibilityOptions::current().shakeStrength(amount));
         remaining -= _fakeDelta;
         co_await WaitForFrame{};
     }

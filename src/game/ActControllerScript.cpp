@@ -11,6 +11,7 @@
 #include "platform/services/ServiceHub.h"
 #include "player/PlayerMC.h"
 #include "services/AnalyticsChannels.h"
+#include "stage/StageController.h"
 #include "ui/BaseCanvasController.h"
 #include "ui/MissionCompleteScreen.h"
 #include "ui/ProgressPanelScript.h"
@@ -45,6 +46,7 @@ GameObject* ActControllerScript::instantiateTemplate(const std::string& path) {
 bool ActControllerScript::prepareLevel(GameObject* level, const std::string& source) {
     currentLevelObject = level;
     currentLevelController.reset();
+    currentLevelPath.clear();
     if (!level) return false;
     level->setActive(true);
     LevelController* controller = level->getComponent<LevelController>();
@@ -55,6 +57,7 @@ bool ActControllerScript::prepareLevel(GameObject* level, const std::string& sou
         return false;
     }
     currentLevelController = controller;
+    currentLevelPath = source;
     GameControllerScript* gc = gameController.get();
     controller->gameController = gc;
     if (gc) {
@@ -70,7 +73,7 @@ void ActControllerScript::activateLevel(int levelIndex) {
     GameObject* level = nullptr;
     std::string source;
     if (gc && gc->useTestLevel) {
-        source = "testLevel";
+        source = "testLevel";  // a clone from the scene: no file to save edits into
         if (GameObject* test = gc->testLevel.get())
             level = gameObject()->scene().clone(*test);
         else
@@ -83,6 +86,7 @@ void ActControllerScript::activateLevel(int levelIndex) {
         level = instantiateTemplate(source);
     }
     if (prepareLevel(level, source)) setupLevelProgresUI();
+    if (gc && gc->useTestLevel) currentLevelPath.clear();
 }
 
 void ActControllerScript::activateLevelWithPath(const std::string& _path) {
@@ -150,9 +154,13 @@ void ActControllerScript::deactivateCurrentLevel() {
         ally->setTag("Untagged");
     if (level)
         if (GameObject* crosshair = level->onScreenFocalPoint.get()) crosshair->setActive(false);
+    // The level goes at the end of the frame; until then its stage must not fly the rig (a stage switched away
+    // from in play or in the spline editor would pull the rig back off the carrier).
+    if (StageController* stage = level ? level->currentStageController.get() : nullptr) stage->disableStage();
     if (GameObject* object = currentLevelObject.get()) scene.destroy(object);
     currentLevelObject.reset();
     currentLevelController.reset();
+    currentLevelPath.clear();
     GameControllerScript::applyTimeScale(1);
 }
 

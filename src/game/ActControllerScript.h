@@ -23,6 +23,7 @@ public:
     Ref<GameControllerScript> gameController;     // set by the game controller when it activates the act
     Ref<GameObject> currentLevelObject;           // the instantiated level, or none
     Ref<LevelController> currentLevelController;  // the LevelController on currentLevelObject
+    std::string currentLevelPath;                 // the resource path it was loaded from; empty for a test level
 
     // Instantiates the level at levelIndex (or a clone of the controller's test level) and prepares it.
     void activateLevel(int levelIndex);

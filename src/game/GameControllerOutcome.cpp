@@ -165,7 +165,9 @@ void GameControllerScript::shakeMainMoney() {
 
 void GameControllerScript::onCopterDestroyed() {
     if (CopterScript* c = copterOf(copterObject.get())) c->playMainDeathFX();
-    if (Camera* cam = mainCamera.get()) Tweens::shakePosition(cam->transform(), 0.6f, 0.06f, 100, 1, false, true);
+    if (Camera* cam = mainCamera.get())
+        Tweens::shakePosition(cam->transform(), 0.6f, AccessibilityOptions::current().shakeStrength(0.06f), 100, 1,
+                              false, true);
     if (Scheduler* s = scheduler()) {
         s->invoke(this, "startDeathCopterAnimations", 0.15f);
         s->invoke(this, "showMissionFailedCanvas", 3);

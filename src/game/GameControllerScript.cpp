@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocusNavigator.h"
 #include "player/Nomenklatura.h"
 #include "player/PlayerMC.h"
 #include "player/PropsContainer.h"
@@ -133,6 +134,12 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .field("vibroOff", &G::settings, &SettingsScreen::vibroOff)
         .field("vibroOn", &G::settings, &SettingsScreen::vibroOn)
         .field("linkAddressLabel", &G::settings, &SettingsScreen::linkAddressLabel)
+        .field("colorBlindValue", &G::settings, &SettingsScreen::colorBlindValue)
+        .field("screenShakeValue", &G::settings, &SettingsScreen::screenShakeValue)
+        .field("reducedFlashesValue", &G::settings, &SettingsScreen::reducedFlashesValue)
+        .field("autoFireValue", &G::settings, &SettingsScreen::autoFireValue)
+        .field("textScaleValue", &G::settings, &SettingsScreen::textScaleValue)
+        .field("hitMarksValue", &G::settings, &SettingsScreen::hitMarksValue)
         .field("levelProgressMenu", &G::levelProgressMenu)
         .field("AirstrikeCanvas", &G::airstrikePanel, &AirstrikePanel::AirstrikeCanvas)
         .field("AirstrikeFillImage", &G::airstrikePanel, &AirstrikePanel::AirstrikeFillImage)
@@ -191,6 +198,12 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onMenuClose", &G::onMenuClose)
         .method("onSoundSwitch", &G::onSoundSwitch)
         .method("onVibroSwitch", &G::onVibroSwitch)
+        .method("onColorBlindSwitch", &G::onColorBlindSwitch)
+        .method("onScreenShakeSwitch", &G::onScreenShakeSwitch)
+        .method("onReducedFlashesSwitch", &G::onReducedFlashesSwitch)
+        .method("onAutoFireSwitch", &G::onAutoFireSwitch)
+        .method("onTextScaleSwitch", &G::onTextScaleSwitch)
+        .method("onHitMarksSwitch", &G::onHitMarksSwitch)
         .method("activateSoundIcons", &G::activateSoundIcons)
         .method("activateVibroIcons", &G::activateVibroIcons)
         .method("onTOU", &G::onTOU)
@@ -205,7 +218,8 @@ void GameControllerScript::describe(TypeBuilder<GameControllerScript>& t) {
         .method("onSpineEditMoveForward", &G::onSpineEditMoveForward)
         .method("onSpineEditMoveBackward", &G::onSpineEditMoveBackward)
         .method("onSpineRestartstage", &G::onSpineRestartstage)
-        .method("onSaveEditSplines", &G::onSaveEditSplines);
+        .method("onSaveEditSplines", &G::onSaveEditSplines)
+        .method("onUndoEditSplines", &G::onUndoEditSplines);
     // Level outcome, weapons, the airstrike and the rewarded-video handlers.
     t.method("copterDestroyed", &G::copterDestroyed)
         .method("onLevelFail", &G::onLevelFail)
@@ -271,6 +285,11 @@ void GameControllerScript::start() {
         return;
     }
     reportMissingReferences();
+    // The pad's glyphs on the buttons its own buttons press (confirm and back are the navigator's).
+    if (UiFocusNavigator* focus = UiFocusNavigator::current()) {
+        focus->setButtonPrompt("onAirStrike", "Y", "F");
+        focus->setButtonPrompt("onMenu", "START", "ESC");
+    }
     record->loadPrefs();
     daysSinceInstall = returnDaysSinceInastall();
 

@@ -25,6 +25,7 @@
 
 namespace rl {
 
+struct AccessibilityOptions;
 class ActControllerScript;
 class AdvManager;
 class AirstrikePanel;
@@ -44,6 +45,7 @@ class PlayerMC;
 class PropsContainer;
 class SettingsScreen;
 class ShopCanvasController;
+class SplineEditorScript;
 class Slider;
 class StatisticManager;
 class Text;
@@ -231,6 +233,15 @@ public:
     void onVibroSwitch();
     void activateSoundIcons();
     void activateVibroIcons();
+    // Accessibility: each button flips its option (the text size steps 100, 125, 150 %), shows it and writes its
+    // key to the store at once, as the sound switch does.
+    void onColorBlindSwitch();
+    void onScreenShakeSwitch();
+    void onReducedFlashesSwitch();
+    void onAutoFireSwitch();
+    void onTextScaleSwitch();
+    void onHitMarksSwitch();
+    void activateAccessibilityLabels();
     void onTOU();
     void onPrivacy();
     void onSupport();
@@ -247,7 +258,10 @@ public:
     void onSpineEditMoveForward();
     void onSpineEditMoveBackward();
     void onSpineRestartstage();
+    // The spline editor (on editorCanvas): SAVE writes the moved points into the level's file and reloads the
+    // level from it; UNDO (or Ctrl+Z) puts the last moved point back.
     void onSaveEditSplines();
+    void onUndoEditSplines();
 
     // --- level outcome (called by the level controller) ---
     // The copter was destroyed: the death reaction, then gameState CopterDestroyed.
@@ -349,12 +363,16 @@ public:
     static void applyTimeScale(float scale);
 
 private:
+    // The SplineEditorScript on editorCanvas, or none.
+    SplineEditorScript* splineEditor() const;
     // Logs each reference the flow needs that the scene left empty.
     void reportMissingReferences() const;
     // The copter's propellers and gunner through its CopterScript; a copter without one is left as it is.
     void setCopterPropellers(GameObject* copter, bool enabled, float speed);
     void setCopterGunnerVisible(GameObject* copter, bool visible);
     void activateCurrentCopter();
+    void switchAccessibilityOption(int AccessibilityOptions::*option, const char* key);
+    void storeAccessibilityOption(const char* key, int value);
     LevelType currentLevelType() const;
     void refreshMainMenuButtons();
     void openFog(LevelType type);

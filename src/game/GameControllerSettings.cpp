@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/ActControllerScript.h"
 #include "game/GameControllerHelpers.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
@@ -15,6 +16,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerMC.h"
+#include "stage/SplineEditorScript.h"
 #include "stage/StageController.h"
 #include "ui/FingerCanvasController.h"
 #include "ui/MainMenuCanvasController.h"
@@ -32,6 +34,7 @@ void GameControllerScript::onMenu() {
     const bool alreadyOpen = settings->isOpen();
     settings->open();
     activateSoundIcons();
+    activateAccessibilityLabels();
     if (!alreadyOpen) oldTimeScale = Time::timeScale();
     applyTimeScale(0);
 }
@@ -80,6 +83,54 @@ void GameControllerScript::activateSoundIcons() {
 void GameControllerScript::activateVibroIcons() {
     const int value = playerMC ? playerMC->isVibroEnabled : 1;
     settings->showVibro(value);
+}
+
+void GameControllerScript::onColorBlindSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::colorBlindSides, "colorBlindSides");
+}
+
+void GameControllerScript::onScreenShakeSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::screenShake, "screenShake");
+}
+
+void GameControllerScript::onReducedFlashesSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::reducedFlashes, "reducedFlashes");
+}
+
+void GameControllerScript::onAutoFireSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::autoFire, "autoFire");
+}
+
+void GameControllerScript::onHitMarksSwitch() {
+    switchAccessibilityOption(&AccessibilityOptions::hitMarks, "hitMarks");
+}
+
+void GameControllerScript::onTextScaleSwitch() {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    record->accessibility.textScale = record->accessibility.nextTextScale();
+    storeAccessibilityOption("textScale", record->accessibility.textScale);
+}
+
+void GameControllerScript::switchAccessibilityOption(int AccessibilityOptions::*option, const char* key) {
+    PlayerMC* record = playerMC.get();
+    if (!record) return;
+    int& value = record->accessibility.*option;
+    value = value != 0 ? 0 : 1;
+    storeAccessibilityOption(key, value);
+}
+
+void GameControllerScript::storeAccessibilityOption(const char* key, int value) {
+    if (PlayerMC* record = playerMC.get()) record->accessibility.applyToDisplay();
+    activateAccessibilityLabels();
+    PlayerPrefs::instance().setInt(key, value);
+    PlayerPrefs::instance().flush();
+}
+
+void GameControllerScript::activateAccessibilityLabels() {
+    const AccessibilityOptions options = playerMC ? playerMC->accessibility : AccessibilityOptions{};
+    settings->showAccessibility({options.colorBlindSides != 0, options.screenShake != 0, options.reducedFlashes != 0,
+                                 options.autoFire != 0, options.hitMarks != 0, options.textScale});
 }
 
 namespace {
@@ -232,6 +283,32 @@ void GameControllerScript::onSpineRestartstage() {
     if (LevelController* level = currentLevelController()) level->onSpineRestartstage();
 }
 
-void GameControllerScript::onSaveEditSplines() {}
+SplineEditorScript* GameControllerScript::splineEditor() const {
+    GameObject* canvas = editorCanvas.get();
+    return canvas ? canvas->getComponent<SplineEditorScript>() : nullptr;
+}
+
+void GameControllerScript::onSaveEditSplines() {
+    SplineEditorScript* editor = splineEditor();
+    ActControllerScript* act = currentActController.get();
+    if (!editor || !act) {
+        Log::warning("GameControllerScript: onSaveEditSplines: no spline editor or act; nothing saved");
+        return;
+    }
+    const std::string path = act->currentLevelPath;
+    if (!editor->save(path).saved) return;
+    // The level comes back from the saved file, paused for editing again.
+    replayLevel();
+    if (act->currentLevelPath != path) {
+        // A bonus level: the act brought back its own level instead.
+        act->deactivateCurrentLevel();
+        act->activateLevelWithPath(path);
+        act->setupLevelProgresUI();
+    }
+}
+
+void GameControllerScript::onUndoEditSplines() {
+    if (SplineEditorScript* editor = splineEditor()) editor->undoLastMove();
+}
 
 }  // namespace rl

@@ -6,6 +6,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
+#include "player/AccessibilityOptions.h"
 
 namespace rl {
 
@@ -105,7 +106,9 @@ void AirstrikeRocketScript::explode() {
 
     Camera* cam = level ? level->mainCamera.get() : nullptr;
     if (!cam) cam = Camera::main();
-    if (cam) Tweens::shakePosition(cam->transform(), 0.1f, 0.5f, 20, 90, false, true);
+    if (cam)
+        Tweens::shakePosition(cam->transform(), 0.1f, AccessibilityOptions::current().shakeStrength(0.5f), 20, 90,
+                              false, true);
 
     if (ParticleSystem* boom = explodePS.get()) {
         // Placed before it plays, so a world-space burst starts where the rocket landed.

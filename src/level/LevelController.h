@@ -217,8 +217,21 @@ private:
     // The pad or keyboard: the stick moves the crosshair, the fire button (or auto-fire) holds the gun down.
     void handlePad();
     void stopPadFiring();
+    // Auto-fire: with the option on and the pad in use, the crosshair resting on a living enemy, a live prop or an
+    // incoming rocket is enough to fire; off the target the gun stops.
+    bool autoFireOnTarget();
+    bool isAutoFireTarget(const GameObject* hitObject) const;
+    // Auto-fire with the mouse: once the pointer moves (no button held), the crosshair sits under it and fires
+    // while it rests on a target. False while that is not how the player aims.
+    bool handleHoverAim();
+    void stopHoverFiring();
     PadAim padAim_;
     bool padFiring_ = false;
+    RaycastHit autoFireHit_;
+    Vector2 hoverMouse_;
+    bool hoverMouseSeen_ = false;  // hoverMouse_ holds a position to compare against
+    bool hoverAiming_ = false;     // the pointer moved while auto-fire was on: it aims
+    bool hoverFiring_ = false;
     void aim();
     void showDamageNumber(const Vector3& pos, int value, float size);
     GameObject* instantiate(const std::string& path);

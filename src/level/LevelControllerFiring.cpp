@@ -4,12 +4,15 @@
 #include <string>
 
 #include "actors/CoastGuardShipController.h"
+#include "actors/RedManScript.h"
 #include "game/GameControllerScript.h"
 #include "level/LevelController.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/RectTransform.h"
+#include "player/AccessibilityOptions.h"
+#include "stage/StageActor.h"
 #include "stage/StageController.h"
 #include "weapons/CopterScript.h"
 
@@ -54,6 +57,7 @@ void LevelController::update() {
 
     if (levelState == LevelState::EndLevel) {
         stopPadFiring();
+        stopHoverFiring();
         if (levelType == LevelType::Common) {
             if (GameObject* target = endLevelShootObject.get()) Shoot(target->transform().position(), target);
         }
@@ -68,10 +72,52 @@ void LevelController::update() {
     if (touches > 0) return;
     const Vector2 m = Input::mousePosition();
     const Vector3 mouse{m.x, m.y, 0};
-    if (Input::getMouseButtonDown(0)) HandleTouch(0, mouse, TouchPhase::Began);
+    if (Input::getMouseButtonDown(0)) {
+        hoverFiring_ = false;  // the press takes over the fire
+        HandleTouch(0, mouse, TouchPhase::Began);
+    }
     if (Input::getMouseButton(0)) HandleTouch(0, mouse, TouchPhase::Moved);
     if (Input::getMouseButtonUp(0)) HandleTouch(0, mouse, TouchPhase::Ended);
-    if (!Input::getMouseButton(0) && !Input::getMouseButtonUp(0)) handlePad();
+    if (!Input::getMouseButton(0) && !Input::getMouseButtonUp(0) && !handleHoverAim()) handlePad();
+}
+
+bool LevelController::handleHoverAim() {
+    const Vector2 m = Input::mousePosition();
+    const bool moved = hoverMouseSeen_ && (m.x != hoverMouse_.x || m.y != hoverMouse_.y);
+    hoverMouse_ = m;
+    hoverMouseSeen_ = true;
+    // A paused game (the settings screen) leaves the crosshair where it was while the pointer works the screen.
+    const bool paused = Time::timeScale() == 0;
+    if (AccessibilityOptions::current().autoFire == 0 || Input::padInUse() || levelState != LevelState::Active ||
+        paused) {
+        stopHoverFiring();
+        hoverAiming_ = false;
+        return false;
+    }
+    if (moved) hoverAiming_ = true;
+    if (!hoverAiming_) return false;
+    if (moved) {
+        setFocalPosition({std::clamp(m.x, minFPX, maxFPX), std::clamp(m.y, minFPY, maxFPY), 0});
+        castThroughFocal(hitOnScreen);
+        aim();
+    }
+    castThroughFocal(autoFireHit_);
+    const bool onTarget = isAutoFireTarget(autoFireHit_.gameObject());
+    if (onTarget && !hoverFiring_) {
+        hoverFiring_ = true;
+        isShooting = true;
+        castThroughFocal(hitOnScreen);
+        aim();
+    } else if (!onTarget && hoverFiring_) {
+        stopHoverFiring();
+    }
+    return true;
+}
+
+void LevelController::stopHoverFiring() {
+    if (!hoverFiring_) return;
+    hoverFiring_ = false;
+    stopShooting();
 }
 
 void LevelController::handlePad() {
@@ -91,7 +137,7 @@ void LevelController::handlePad() {
         castThroughFocal(hitOnScreen);
         aim();
     }
-    const bool fire = Input::getPadButton(PadButton::Fire);
+    const bool fire = Input::getPadButton(PadButton::Fire) || autoFireOnTarget();
     if (fire && !padFiring_) {
         padFiring_ = true;
         isShooting = true;
@@ -100,6 +146,28 @@ void LevelController::handlePad() {
     } else if (!fire && padFiring_) {
         stopPadFiring();
     }
+}
+
+bool LevelController::autoFireOnTarget() {
+    if (AccessibilityOptions::current().autoFire == 0 || !Input::padInUse()) return false;
+    castThroughFocal(autoFireHit_);
+    return isAutoFireTarget(autoFireHit_.gameObject());
+}
+
+bool LevelController::isAutoFireTarget(const GameObject* hitObject) const {
+    if (!hitObject) return false;
+    const std::string& tag = hitObject->tag();
+    if (tag == "thrownObject") return true;
+    if (tag == "redman") {
+        const auto* soldier = hitObject->getComponent<RedManScript>();
+        return soldier && !soldier->isAlly && soldier->objectiveAlive();
+    }
+    if (tag == "building" || tag == "vehicle") {
+        const Transform* parent = hitObject->transform().parent();
+        const auto* prop = parent ? parent->gameObject()->getComponent<StageActor>() : nullptr;
+        return prop && prop->objectiveAlive();
+    }
+    return false;
 }
 
 void LevelController::stopPadFiring() {

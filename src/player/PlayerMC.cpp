@@ -111,6 +111,16 @@ void PlayerMC::describe(TypeBuilder<PlayerMC>& t) {
     t.field("gameController", &PlayerMC::gameController).field("weaponLevels", &PlayerMC::weaponLevels);
 }
 
+void PlayerMC::awake() {
+    AccessibilityOptions::setCurrent(&accessibility);
+}
+
+void PlayerMC::onDestroy() {
+    if (&AccessibilityOptions::current() != &accessibility) return;
+    AccessibilityOptions::setCurrent(nullptr);
+    AccessibilityOptions{}.applyToDisplay();
+}
+
 // --- loading and saving ----------------------------------------------------------------------------------------------
 
 void PlayerMC::loadPrefs() {
@@ -188,6 +198,9 @@ void PlayerMC::loadPrefs() {
 
     isWeapon1Unlocked = prefs.getInt("isWeapon1Unlocked", 0);
     if (isWeapon1Unlocked == 1) weaponsUnlock.weaponsUnlockArray[1] = unlockedMarker;
+
+    accessibility.load(prefs);
+    accessibility.applyToDisplay();
 }
 
 // The stored act and level must name a shipped level. An act past the last one becomes the act the game plays
@@ -271,6 +284,7 @@ void PlayerMC::savePrefs() {
     prefs.setInt("currencyGainCount", currencyGainCount);
     prefs.setInt("currentDecalsIndex", currentDecalsIndex);
     prefs.setInt("currentHelmetIndex", currentHelmetIndex);
+    accessibility.save(prefs);
     prefs.flush();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
+#include "player/AccessibilityOptions.h"
 #include "player/CoptersUnlock.h"
 #include "player/UnlocksProgres.h"
 #include "player/WeaponLevels.h"
@@ -42,8 +43,12 @@ public:
     int nextBonusLevelCounter = 6;  // the bonus level is offered once overalLevelsCount reaches this
     int shopFingerCount = 0;
     int shopUpgradeFingerCount = 0;
-    int currencyGainCount = 0;  // money-gain analytics events sent
-    int isWeapon1Unlocked = 0;  // read from the store only
+    int currencyGainCount = 0;           // money-gain analytics events sent
+    int isWeapon1Unlocked = 0;           // read from the store only
+    AccessibilityOptions accessibility;  // what AccessibilityOptions::current() answers while this record lives
+
+    void awake() override;
+    void onDestroy() override;
 
     // Loading and saving.
     void loadPrefs();

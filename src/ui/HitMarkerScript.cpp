@@ -1,7 +1,10 @@
 #include "ui/HitMarkerScript.h"
 
+#include <algorithm>
+
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
+#include "player/AccessibilityOptions.h"
 
 namespace rl {
 
@@ -22,15 +25,18 @@ void HitMarkerScript::update() {
 }
 
 void HitMarkerScript::showHit() {
-    if (isShowingKill()) return;
+    const AccessibilityOptions& options = AccessibilityOptions::current();
+    if (options.hitMarks == 0 || isShowingKill()) return;
     kill_ = false;
-    left_ = hitSeconds;
+    left_ = options.reducedFlashes != 0 ? calmSeconds : hitSeconds;
     apply();
 }
 
 void HitMarkerScript::showKill() {
+    const AccessibilityOptions& options = AccessibilityOptions::current();
+    if (options.hitMarks == 0) return;
     kill_ = true;
-    left_ = killSeconds;
+    left_ = options.reducedFlashes != 0 ? std::max(killSeconds, calmSeconds) : killSeconds;
     apply();
 }
 

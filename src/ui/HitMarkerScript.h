@@ -1,6 +1,7 @@
 #pragma once
 // A brief mark at the crosshair that a shot landed: a small white one when it damaged a soldier or a prop, a
-// larger red one when it killed. It sits on the crosshair and counts real time, so slow motion keeps it brief.
+// larger red one when it killed. It sits on the crosshair and counts real time, so slow motion keeps it brief. The
+// player's accessibility options can switch the marks off or hold them steady.
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Ref.h"
 #include "platform/scene/Component.h"
@@ -15,6 +16,8 @@ class HitMarkerScript : public Component {
 public:
     static constexpr float hitSeconds = 0.12f;
     static constexpr float killSeconds = 0.3f;
+    // With reduced flashes a mark stays at least this long, so a stream of hits shows one steady mark, not a strobe.
+    static constexpr float calmSeconds = 0.5f;
 
     Ref<Image> hitImage;
     Ref<Image> killImage;

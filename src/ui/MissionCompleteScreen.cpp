@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "platform/scene/ObjectOf.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -28,12 +29,6 @@ void enableGraphic(Graphic* g, bool enabled) {
 
 void setScale(GameObject* o, float s) {
     if (o) o->transform().setLocalScale(Vector3{s, s, s});
-}
-
-template <class T>
-GameObject* objectOf(const Ref<T>& c) {
-    T* component = c.get();
-    return component ? component->gameObject() : nullptr;
 }
 
 // Enabled at `fromScale`, then scaled to 1 in scaleTime together with a fade to 1 in fadeTime (InCirc).

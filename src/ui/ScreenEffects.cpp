@@ -1,9 +1,12 @@
 #include "ui/ScreenEffects.h"
 
+#include <algorithm>
+
 #include "platform/core/Ref.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/DisplayComfort.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
@@ -13,11 +16,14 @@ void ScreenEffects::flashLabel(Text* label, const Flash& flash) {
     if (!label) return;
     label->gameObject()->setActive(true);
     Tweens::kill(label);
-    label->color.a = 200.0f / 255.0f;
+    // With reduced flashes the label comes up gently, stays long enough to read and fades slowly: no blink.
+    const bool calm = DisplayComfort::reducedFlashes;
+    label->color.a = calm ? 0.0f : 200.0f / 255.0f;
     Sequence* s = Tweens::sequence();
     s->setTarget(label);
-    s->append(UiTweens::fadeTo(label, flash.rise, flash.riseTime));
-    Tween* fade = UiTweens::fadeTo(label, 0, flash.fadeTime);
+    s->append(UiTweens::fadeTo(label, flash.rise, calm ? std::max(flash.riseTime, calmRiseSeconds) : flash.riseTime));
+    if (calm) s->appendInterval(calmHoldSeconds);
+    Tween* fade = UiTweens::fadeTo(label, 0, calm ? std::max(flash.fadeTime, calmFadeSeconds) : flash.fadeTime);
     if (flash.fadeEase != Ease::Unset) fade->setEase(flash.fadeEase);
     s->append(fade);
 }

@@ -1,5 +1,7 @@
 #include "ui/SettingsScreen.h"
 
+#include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace rl {
@@ -17,7 +19,32 @@ void showSwitch(const Ref<GameObject>& on, const Ref<GameObject>& off, int value
     if (value == 0) setActive(off, true);
 }
 
+const Color pillOn{0.2f, 0.62f, 0.27f, 1};
+const Color pillOff{0.3f, 0.33f, 0.38f, 1};
+
+void showValue(const Ref<Text>& label, const std::string& value, bool on) {
+    Text* text = label.get();
+    if (!text) return;
+    text->text = value;
+    Transform* parent = text->transform().parent();
+    if (Image* pill = parent ? parent->gameObject()->getComponent<Image>() : nullptr)
+        pill->color = on ? pillOn : pillOff;
+}
+
+void showSwitchValue(const Ref<Text>& label, bool on) {
+    showValue(label, on ? "ON" : "OFF", on);
+}
+
 }  // namespace
+
+void SettingsScreen::showAccessibility(const Accessibility& shown) {
+    showSwitchValue(colorBlindValue, shown.colorBlindSides);
+    showSwitchValue(screenShakeValue, shown.screenShake);
+    showSwitchValue(reducedFlashesValue, shown.reducedFlashes);
+    showSwitchValue(autoFireValue, shown.autoFire);
+    showValue(textScaleValue, std::to_string(shown.textScalePercent) + "%", shown.textScalePercent != 100);
+    showSwitchValue(hitMarksValue, shown.hitMarks);
+}
 
 bool SettingsScreen::isOpen() const {
     return menuCanvas && menuCanvas->activeSelf();

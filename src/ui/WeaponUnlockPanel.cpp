@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/scene/ObjectOf.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -15,12 +16,6 @@
 namespace rl {
 
 namespace {
-
-template <class T>
-GameObject* objectOf(const Ref<T>& c) {
-    T* component = c.get();
-    return component ? component->gameObject() : nullptr;
-}
 
 // Scales to zero at once, then back to its own scale after `wait` (OutBack).
 void popIn(GameObject* o, float wait) {

@@ -18,6 +18,7 @@ using PropDamage = PropTest;
 using PropDestruction = PropTest;
 using RocketsProp = PropTest;
 using Palm = PropTest;
+using BossProp = PropTest;
 
 // A prop under "Props" with an intact model, two damage models and a wreck. `fields` adds component fields.
 std::string propJson(const std::string& name, const Vector3& at, const std::string& fields = "",
@@ -266,6 +267,60 @@ TEST_F(Palm, HitsAtHalfAPointOrLessLeaveItStandingAndHitsWithinTheSkipTimeCountO
     EXPECT_TRUE(s.find("Palm/Crown")->activeSelf());
     EXPECT_NE(s.find("Palm/Stump1")->activeSelf(), s.find("Palm/Stump2")->activeSelf());
     EXPECT_FALSE(p->palmCollider->enabled());
+}
+
+namespace {
+
+// A boss with two throw spots that waits 6 s, then throws every second, and a guard post that keeps the stage
+// running once the boss is down.
+std::string bossJson(bool randomSpot) {
+    return propJson("Boss", {0, 0, 60},
+                    std::string(R"(, "isBoss": true, "shootStartDelay": 6, "shootDelayRandomMin": 1,
+                        "shootDelayRandomMax": 1, "shootRandomSpot": )") +
+                        (randomSpot ? "true" : "false") + R"(,
+                        "throwSpots": ["@Props/Boss/SpotA:GreenBossRocketTankSpot",
+                                       "@Props/Boss/SpotB:GreenBossRocketTankSpot"])",
+                    R"({"name": "SpotA", "transform": {"position": [-2, 3, 0]},
+                        "components": [{"type": "GreenBossRocketTankSpot", "trownObject": "prefabs/thrown_rocket"}]},
+                       {"name": "SpotB", "transform": {"position": [2, 3, 0]},
+                        "components": [{"type": "GreenBossRocketTankSpot", "trownObject": "prefabs/thrown_rocket"}]})") +
+           ", " + propJson("Guard", {10, 0, 60});
+}
+
+size_t rocketsInFlight() {
+    return GameObject::findGameObjectsWithTag("thrownObject").size();
+}
+
+}  // namespace
+
+TEST_F(BossProp, ABossThrowsAfterItsStartDelayEverySecondFromEveryOrOneRandomSpotAndNotOnceItBreaks) {
+    struct Case {
+        bool randomSpot;
+        size_t perVolley;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, 1}}) {
+        SCOPED_TRACE(c.randomSpot ? "one random spot" : "every spot");
+        LevelScene s;
+        ASSERT_TRUE(s.load(levelJson("Common", {standingStage()}, "", bossJson(c.randomSpot)))) << s.problems;
+        const float started = Time::time();
+        ASSERT_TRUE(s.startAndReachActive());
+        DestroyblePropScript* boss = prop(s, "Props/Boss");
+        ASSERT_NE(boss, nullptr);
+        // No copter in this world: the rockets have no target and stay where they were thrown.
+        ASSERT_TRUE(s.runUntil([&] { return rocketsInFlight() > 0; }, 60 * 10));
+        const float first = Time::time();
+        EXPECT_NEAR(first - started, 7, 0.2f);  // the wake-up, the start delay, then the first interval
+        EXPECT_EQ(rocketsInFlight(), c.perVolley);
+        ASSERT_TRUE(s.runUntil([&] { return rocketsInFlight() > c.perVolley; }, 120));
+        EXPECT_NEAR(Time::time() - first, 1, 0.05f);
+        EXPECT_EQ(rocketsInFlight(), 2 * c.perVolley);
+
+        boss->applyDamage({}, boss->maxHp);
+        ASSERT_FALSE(boss->isAlive);
+        s.frames(60 * 3);
+        EXPECT_EQ(rocketsInFlight(), 2 * c.perVolley);
+        EXPECT_NE(s.stage(0)->stageState, StageState::Finished);
+    }
 }
 
 }  // namespace rl::test::actors

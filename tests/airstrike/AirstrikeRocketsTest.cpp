@@ -11,6 +11,7 @@
 #include "airstrike/AirstrikeScene.h"
 #include "platform/services/LogCapture.h"
 #include "support/ExpectNear.h"
+#include "support/ScopedAccessibility.h"
 
 namespace rl::test::airstrike {
 namespace {
@@ -260,6 +261,24 @@ TEST(Rocket, ALandingKicksTheCameraBrieflyAndLeavesTheExplosionUprightAboveThePo
     EXPECT_LE(kick, 0.5f + 1e-3f);
     w.runGame(0.1);
     expectNear(cam.localPosition(), Vector3::zero(), 1e-5f);
+}
+
+TEST(Rocket, WithScreenShakeOffALandingLeavesTheCameraWhereItIs) {
+    StrikeScene w;
+    ASSERT_TRUE(w.load()) << w.s.problems;
+    ASSERT_TRUE(w.startActive());
+    test::ScopedAccessibility options(AccessibilityOptions{});
+    options.options().screenShake = 0;
+    RecordingRocket& r = *w.rockets[1];
+    r.levelController = w.level;
+    r.lastPoint = Vector3{12, 0, 30};
+    Transform& cam = w.s.mainCamera->transform();
+    const Vector3 before = cam.localPosition();
+    r.explode();
+    for (int f = 0; f < 12; ++f) {
+        w.frame();
+        expectNear(cam.localPosition(), before, 1e-6f);
+    }
 }
 
 TEST(Rocket, ARocketThatNeverFlewStaysWhereItIsOnReinit) {

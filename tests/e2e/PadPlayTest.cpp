@@ -8,53 +8,12 @@
 #include "app/AutoPlayer.h"
 #include "e2e/GameDriver.h"
 #include "e2e/RunProcess.h"
+#include "e2e/ScriptedPad.h"
 #include "level/LevelController.h"
 #include "platform/ui/UiFocusNavigator.h"
 
 using namespace rl;
 using namespace rl::test;
-
-namespace {
-
-class Pad {
-public:
-    explicit Pad(GameDriver& game) : game_(game) {}
-    void press(PadButton b) {
-        Input::state().padButton(b, true);
-        game_.frames(1);
-        Input::state().padButton(b, false);
-        game_.frames(2);
-    }
-    bool focusedCalls(const char* method) const {
-        const GameObject* o = UiFocusNavigator::current() ? UiFocusNavigator::current()->focused() : nullptr;
-        const Button* b = o ? o->getComponent<Button>() : nullptr;
-        if (!b) return false;
-        for (const auto& call : b->onClick.persistentCalls)
-            if (call.method == method) return true;
-        return false;
-    }
-    // Moves the focus round the screen with the d-pad until it rests on the button; false when it never does.
-    bool focusOn(const char* method) {
-        const PadButton ways[] = {PadButton::Down, PadButton::Up, PadButton::Right, PadButton::Left};
-        for (PadButton way : ways)
-            for (int i = 0; i < 6; ++i) {
-                if (focusedCalls(method)) return true;
-                press(way);
-            }
-        return focusedCalls(method);
-    }
-
-private:
-    GameDriver& game_;
-};
-
-LevelController* currentLevel(GameDriver& game) {
-    for (GameObject* o : game.engine().scene().allObjects())
-        if (auto* l = o->getComponent<LevelController>(); l && o->activeInHierarchy()) return l;
-    return nullptr;
-}
-
-}  // namespace
 
 TEST(PadPlay, APadAloneStartsTheFirstLevelFromTheMenuAndWinsItToTheResultScreen) {
     GameSessionOptions options;
@@ -64,7 +23,7 @@ TEST(PadPlay, APadAloneStartsTheFirstLevelFromTheMenuAndWinsItToTheResultScreen)
     ASSERT_TRUE(game.start());
     ASSERT_TRUE(game.runUntil([&] { return game.buttonCalling("onStartButton") != nullptr; }, 5));
     game.frames(30);
-    Pad pad(game);
+    ScriptedPad pad(game);
     // The first press only shows the focus; no pointer was used, so it stays.
     pad.press(PadButton::Down);
     ASSERT_NE(UiFocusNavigator::current()->focused(), nullptr) << "the pad press gave no button the focus";
@@ -73,7 +32,7 @@ TEST(PadPlay, APadAloneStartsTheFirstLevelFromTheMenuAndWinsItToTheResultScreen)
     ASSERT_TRUE(game.runUntil([&] { return game.controller().gameState == GameState::LevelStarted; }, 15))
         << "confirm on the start button did not start the level";
 
-    LevelController* level = currentLevel(game);
+    LevelController* level = activeLevel(game);
     ASSERT_NE(level, nullptr);
     AutoPlayer eyes(game.engine(), [](const std::string&) {});
     bool firing = false;

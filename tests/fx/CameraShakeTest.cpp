@@ -2,8 +2,10 @@
 
 #include "fx/CameraShake.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "support/ScopedAccessibility.h"
 
 namespace rl {
 namespace {
@@ -57,6 +59,32 @@ TEST_F(CameraShakeWorld, ASecondShakeRestartsFromTheDisplacedPosition) {
     for (int i = 0; i < 40; ++i)
         engine.frame(1.0 / 60);
     EXPECT_LT((pos() - displaced).magnitude(), 1e-6f);
+}
+
+}  // namespace rl
+
+namespace rl {
+
+TEST_F(CameraShakeWorld, WithScreenShakeOffTheCameraHoldsItsPoseAndTheRandomDrawsStayTheSame) {
+    // The same shake with the option on and off: only the camera's motion may differ, never the random stream
+    // that the rest of the game draws from afterwards.
+    float nextDraw[2] = {};
+    bool moved[2] = {};
+    for (int shakes = 0; shakes <= 1; ++shakes) {
+        test::ScopedAccessibility options(AccessibilityOptions{});
+        options.options().screenShake = shakes;
+        Random::global().setSeed(7);
+        CameraShake::ShakeAndReturn(0.3f, 0.2f, base);
+        for (int i = 0; i < 30; ++i) {
+            engine.frame(1.0 / 60);
+            moved[shakes] = moved[shakes] || (pos() - base).magnitude() > 1e-6f;
+        }
+        nextDraw[shakes] = Random::global().value();
+        EXPECT_LT((pos() - base).magnitude(), 1e-6f);
+    }
+    EXPECT_FALSE(moved[0]);
+    EXPECT_TRUE(moved[1]);
+    EXPECT_EQ(nextDraw[0], nextDraw[1]);
 }
 
 }  // namespace rl

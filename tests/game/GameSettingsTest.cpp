@@ -161,7 +161,7 @@ TEST_F(GameDebugControls, TheEditControlsReachTheCurrentStage) {
 
     gc->onSpineEditToNextStage();
     EXPECT_EQ(level()->currentStageIndex, 1);
-    gc->onSaveEditSplines();  // does nothing
+    gc->onSaveEditSplines();  // nothing was moved: nothing is saved and the level stays
     EXPECT_EQ(level()->currentStageIndex, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "support/ExpectNear.h"
+#include "support/ScopedAccessibility.h"
 
 namespace rl::test::levels {
 namespace {
@@ -209,6 +210,58 @@ TEST_F(Firing, TheMouseStandsInForAFingerWhenNoTouchIsDown) {
     s.frame();
     EXPECT_FALSE(s.level->isShooting);
     in.reset();
+}
+
+// --- auto-fire ------------------------------------------------------------------------------------------------------
+
+TEST_F(Firing, WithAutoFireAnAimOnATargetFiresWithoutAPressAndLeavingItStops) {
+    enum class Aim { PadStick, MouseHover };
+    struct Case {
+        const char* what;
+        Aim aim;
+        int autoFire;
+        const char* wallTag;  // what the ray through the crosshair hits
+        bool fires;
+    };
+    const Case cases[] = {
+        {"the stick on an incoming rocket", Aim::PadStick, 1, "thrownObject", true},
+        {"the stick on plain scenery", Aim::PadStick, 1, "Untagged", false},
+        {"the stick on a rocket, auto-fire off", Aim::PadStick, 0, "thrownObject", false},
+        {"the mouse over a rocket", Aim::MouseHover, 1, "thrownObject", true},
+        {"the mouse over scenery", Aim::MouseHover, 1, "Untagged", false},
+        {"the mouse over a rocket, auto-fire off", Aim::MouseHover, 0, "thrownObject", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FiringWorld w;
+        ASSERT_TRUE(w.setUpLevel()) << w.s.problems;
+        AccessibilityOptions chosen;
+        chosen.autoFire = c.autoFire;
+        ScopedAccessibility options(chosen);
+        w.wall->setTag(c.wallTag);
+        InputState& in = Input::state();
+        in.reset();
+        if (c.aim == Aim::PadStick) {
+            in.padStick({0.4f, 0});
+            w.s.frame();
+            in.padStick({});
+        } else {
+            in.mouseMove({500, 700});
+            w.s.frame();
+            in.mouseMove({600, 900});
+        }
+        w.s.frame();
+        EXPECT_EQ(w.s.level->isShooting, c.fires);
+        if (c.aim == Aim::MouseHover) {
+            // The crosshair sits under the pointer only while auto-fire lets the pointer aim.
+            expectNear(w.crosshair(), c.autoFire ? Vector3{600, 900, 0} : Vector3{540, 800, 0}, 1e-3f);
+        }
+        // Off the target the gun stops, with nothing released.
+        w.wall->setTag("Untagged");
+        w.s.frame();
+        EXPECT_FALSE(w.s.level->isShooting);
+        in.reset();
+    }
 }
 
 // --- the no-shoot timer ---------------------------------------------------------------------------------------------

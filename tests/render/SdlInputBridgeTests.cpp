@@ -203,3 +203,50 @@ TEST(SdlInputBridgeFocus, LosingFocusCancelsFingersAndReleasesButtons) {
 
 }  // namespace
 }  // namespace rl
+
+namespace rl {
+namespace {
+
+TEST(SdlInputBridgeDevice, TheInputKnowsWhetherTheKeyboardOrTheControllerFedThePadLast) {
+    InputState input;
+    SdlInputBridge bridge(input);
+    auto key = [&](SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        bridge.handle(e);
+        input.beginFrame();
+    };
+    auto button = [&](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = b;
+        bridge.handle(e);
+        input.beginFrame();
+    };
+    auto axis = [&](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        bridge.handle(e);
+        input.beginFrame();
+    };
+    key(SDLK_RETURN, true);
+    EXPECT_TRUE(input.padFromKeyboard());
+    key(SDLK_RETURN, false);
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_FALSE(input.padFromKeyboard());
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    key(SDLK_LEFT, true);  // an aiming key
+    EXPECT_TRUE(input.padFromKeyboard());
+    key(SDLK_LEFT, false);
+    axis(1500);  // a resting stick's jitter
+    EXPECT_TRUE(input.padFromKeyboard());
+    axis(30000);
+    EXPECT_FALSE(input.padFromKeyboard());
+    EXPECT_TRUE(input.padInUse());
+}
+
+}  // namespace
+}  // namespace rl

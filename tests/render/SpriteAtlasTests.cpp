@@ -163,6 +163,45 @@ TEST_F(UiFont, LongTextWrapsAtSpacesToStayInsideTheRectangle) {
     EXPECT_LE(bounds.yMax(), 1000);
 }
 
+TEST_F(UiFont, ScaledUpLabelsGrowOnlyAsFarAsTheirRectanglesAllow) {
+    struct Case {
+        const char* text;
+        float authored;
+        Rect box;
+        float scale;
+        float atLeast;  // the fitted size is no smaller than this
+    };
+    const Case cases[] = {
+        {"RESUME", 56, {0, 0, 520, 120}, 1.5f, 84},         // room to spare: the full scale
+        {"SOUND", 40, {0, 0, 240, 50}, 1.5f, 41},           // the box's height stops it
+        {"PRIVACY POLICY", 28, {0, 0, 296, 90}, 1.5f, 30},  // one line, clear of the edges
+        {"COLOUR-BLIND SIDES", 38, {0, 0, 600, 96}, 1.25f, 47.5f},
+        {"HOLD TO FIRE", 60, {0, 0, 700, 120}, 1.0f, 60},                     // no scale: as authored
+        {"far too long a text for this box", 40, {0, 0, 100, 20}, 1.5f, 40},  // overflowing already: as authored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const bool stopped = std::string(c.text) == "SOUND" || std::string(c.text) == "PRIVACY POLICY";
+        const float size = layout.fittedSize(*font, c.text, c.authored, c.scale, c.box);
+        EXPECT_GE(size, c.atLeast - 0.01f);
+        EXPECT_LE(size, c.authored * c.scale + 0.01f);
+        if (stopped) {
+            EXPECT_LT(size, c.authored * c.scale - 1);
+        }
+        Rect authoredInk, fittedInk;
+        layout.layout(*font, c.text, c.authored, c.box, TextAlignment::MiddleCenter, &authoredInk);
+        layout.layout(*font, c.text, size, c.box, TextAlignment::MiddleCenter, &fittedInk);
+        if (size > c.authored) {
+            // Grown text stays inside the box it was given, on as many lines as before.
+            EXPECT_GE(fittedInk.xMin(), c.box.xMin() - 1);
+            EXPECT_LE(fittedInk.xMax(), c.box.xMax() + 1);
+            EXPECT_GE(fittedInk.yMin(), c.box.yMin() - 1);
+            EXPECT_LE(fittedInk.yMax(), c.box.yMax() + 1);
+            EXPECT_LE(fittedInk.height, authoredInk.height * size / c.authored * 1.05f + 2) << "a line more";
+        }
+    }
+}
+
 TEST_F(UiFont, AlignmentPlacesTheTextInTheRectangle) {
     const Rect box{100, 100, 600, 300};
     Rect b;

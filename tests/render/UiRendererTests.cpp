@@ -2,14 +2,18 @@
 
 #include "platform/core/Engine.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/input/InputState.h"
 #include "platform/render/AtlasTexture.h"
 #include "platform/render/TextLayout.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiFocusNavigator.h"
 #include "render/RenderScenes.h"
 #include "render/RenderTestClient.h"
 
@@ -212,6 +216,36 @@ TEST_F(UiPicture, ATextLabelInksInsideItsRectangle) {
     EXPECT_GT(maxX - minX, 400);
     EXPECT_NEAR((minX + maxX) / 2, 540, 12);
     EXPECT_GT(maxY - minY, 40);
+}
+
+TEST_F(UiPicture, PadPromptBadgesSitOnTheirButtonsOnlyWhileThePadIsInUse) {
+    GameObject* o = element(540, 960, 400, 200);
+    o->addComponent<Image>()->color = Color{0, 0, 1, 1};
+    o->addComponent<Button>();
+    InputState input;
+    UiEventSystem events(engine.scene(), input);
+    UiFocusNavigator navigator(engine.scene(), input, events);
+    navigator.makeCurrent();
+    auto step = [&] {
+        input.beginFrame();
+        navigator.step();
+        events.step();
+    };
+    // Just below the confirm glyph, inside its badge over the button's top-right corner (740, 1060).
+    const Vector2 badge{734, 1031};
+    const Rgb confirmGreen = bytes(0.18f, 0.6f, 0.22f), buttonBlue = bytes(0, 0, 1);
+
+    step();
+    EXPECT_TRUE(near(logicalPixel(testclient::renderFrame(engine), badge.x, badge.y), buttonBlue, 12));
+    input.padStick({0.5f, 0});
+    step();
+    ASSERT_EQ(navigator.prompts().size(), 1u);
+    EXPECT_TRUE(near(logicalPixel(testclient::renderFrame(engine), badge.x, badge.y), confirmGreen, 12));
+    input.touchDown(0, {100, 100});
+    input.touchUp(0, {100, 100});
+    step();
+    step();
+    EXPECT_TRUE(near(logicalPixel(testclient::renderFrame(engine), badge.x, badge.y), buttonBlue, 12));
 }
 
 }  // namespace

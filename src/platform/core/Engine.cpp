@@ -9,12 +9,12 @@
 
 namespace rl {
 namespace {
-Engine* gCurrent = nullptr;
+Engine* gCurrentEngine = nullptr;
 }  // namespace
 
 Engine::Engine() : scene_(std::make_unique<Scene>()), scheduler_(std::make_unique<Scheduler>()) {
     scene_->makeCurrent();
-    gCurrent = this;
+    gCurrentEngine = this;
     Time::reset();
 }
 
@@ -23,11 +23,11 @@ Engine::~Engine() {
     // Tweens may hold setters that capture this scene's components.
     TweenManager::instance().reset();
     scene_.reset();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrentEngine == this) gCurrentEngine = nullptr;
 }
 
 Engine* Engine::current() {
-    return gCurrent;
+    return gCurrentEngine;
 }
 
 int Engine::addHook(Phase phase, Hook hook) {

@@ -232,4 +232,10 @@ Vector3 ParticleSystem::worldPosition(const Particle& p) const {
     return simulationSpace == ParticleSimulationSpace::World ? p.position : transform().transformPoint(p.position);
 }
 
+bool ParticleSystem::isBrightBurst() const {
+    constexpr float longestFlash = 1.0f;  // seconds a particle lives
+    const Color& c = startColor;
+    return !looping && startLifetime <= longestFlash && c.r >= 0.9f && c.r + c.g + c.b >= 1.6f;
+}
+
 }  // namespace rl

@@ -74,6 +74,9 @@ public:
     // By-name forms (UI wiring, delayed calls): the whole tree.
     void playAll();
     void stopAll();
+    // A short, bright, one-off burst (a muzzle flash, sparks, an explosion's fireball), which the renderer dims for
+    // a player who asked for reduced flashes. Smoke, dust and looping effects are not.
+    bool isBrightBurst() const;
     // Emits count particles now, whether playing or not.
     void emit(int count);
     // Advances this system alone by dt seconds (the frame tick does this with the frame's delta time).

@@ -88,6 +88,7 @@ void InputState::reset() {
         b = {};
     padStick_ = {};
     padInUse_ = false;
+    padFromKeyboard_ = false;
 }
 
 Touch InputState::getTouch(int index) const {

@@ -51,6 +51,10 @@ public:
     Vector2 padStick() const { return padStick_; }
     // True when the pad or keyboard was the last device used (prompts and the focus highlight follow it).
     bool padInUse() const { return padInUse_; }
+    // Which of the two fed the last pad input: the prompts name keys for the keyboard. Told by whoever feeds the
+    // pad, before its events; not part of a recording, since nothing the game does depends on it.
+    void setPadFromKeyboard(bool keyboard) { padFromKeyboard_ = keyboard; }
+    bool padFromKeyboard() const { return padFromKeyboard_; }
     // Events still waiting for a later frame (diagnostics, tests).
     size_t pendingEventCount() const { return queue_.size(); }
 
@@ -108,6 +112,7 @@ private:
     ButtonState padButtons_[PadButtonCount];
     Vector2 padStick_;
     bool padInUse_ = false;
+    bool padFromKeyboard_ = false;
     EventSink sink_;
 };
 

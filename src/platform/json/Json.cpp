@@ -439,6 +439,12 @@ std::string Json::dumpPretty(int indent) const {
 }
 
 std::optional<Json> Json::parse(std::string_view text, std::string* error) {
+    // The library takes a NUL byte for the end of the text and would read "0<NUL>anything" as 0; JSON has no place
+    // for one, in a text or between values.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error) *error = location(text, nul) + ": unexpected NUL byte";
+        return std::nullopt;
+    }
     JsonBuilder builder;
     bool ok = false;
     try {

@@ -187,6 +187,13 @@ void DesktopClient::pollEvents(InputState& input) {
                 case SDLK_F12:
                     screenshotWanted_ = true;
                     break;
+                case SDLK_z:
+                    if ((e.key.keysym.mod & KMOD_CTRL) != 0) {
+                        if (onUndoKey) onUndoKey();
+                        break;
+                    }
+                    bridge_->handle(e);
+                    break;
                 default:
                     bridge_->handle(e);
                     break;

@@ -63,6 +63,7 @@ public:
     void pollEvents(InputState& input);
     bool quitRequested() const { return quitRequested_; }
     std::function<void()> onMenuKey;      // Esc
+    std::function<void()> onUndoKey;      // Ctrl+Z (the spline editor)
     std::function<void()> onQuitRequest;  // the window's close button (before quitRequested turns true)
 
     // Draws the scene and the UI into the back buffer and syncs the sound; call from the engine's render phase.

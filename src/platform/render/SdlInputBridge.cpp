@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/InputState.h"
 
@@ -155,6 +156,7 @@ bool SdlInputBridge::handleKey(const SDL_Event& e) {
             return false;
     }
     aimKeys_ = down ? aimKeys_ | aim : aimKeys_ & ~aim;
+    input_.setPadFromKeyboard(true);
     sendStick();
     return true;
 }
@@ -184,6 +186,7 @@ bool SdlInputBridge::handleController(const SDL_Event& e) {
             default:
                 return true;
         }
+        if (std::fabs(v) > 0.2f) input_.setPadFromKeyboard(false);  // a resting stick's jitter says nothing
         sendStick();
         return true;
     }
@@ -227,7 +230,9 @@ void SdlInputBridge::setPadButton(PadButton b, bool down, bool fromKeyboard) {
     const bool before = padHeld_[i] || keyHeld_[i];
     (fromKeyboard ? keyHeld_ : padHeld_)[i] = down;
     const bool after = padHeld_[i] || keyHeld_[i];
-    if (before != after) input_.padButton(b, after);
+    if (before == after) return;
+    input_.setPadFromKeyboard(fromKeyboard);
+    input_.padButton(b, after);
 }
 
 void SdlInputBridge::sendStick() {

@@ -81,10 +81,7 @@ void TextLayout::breakLines(const Font& font, float scale, float maxWidth) {
     }
 }
 
-const std::vector<TextLayout::PlacedGlyph>& TextLayout::layout(const Font& font, std::string_view utf8, float fontSize,
-                                                               const Rect& rect, TextAlignment alignment,
-                                                               Rect* bounds) {
-    glyphs_.clear();
+void TextLayout::decode(std::string_view utf8) {
     codepoints_.clear();
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = nextCodepoint(utf8, i);
@@ -92,6 +89,44 @@ const std::vector<TextLayout::PlacedGlyph>& TextLayout::layout(const Font& font,
         if (cp == '\t') cp = ' ';
         codepoints_.push_back(cp);
     }
+}
+
+TextLayout::Extent TextLayout::measure(const Font& font, float fontSize, float maxWidth) {
+    const float scale = fontSize / Font::bakeSize;
+    breakLines(font, scale, maxWidth);
+    Extent e{font.lineHeight() * scale * static_cast<float>(lines_.size()), 0, lines_.size(), 0};
+    for (const Line& l : lines_) {
+        e.width = std::max(e.width, l.width);
+        // A line that does not start after a space or a line break starts inside a word.
+        if (l.first > 0 && codepoints_[l.first - 1] != ' ' && codepoints_[l.first - 1] != '\n') ++e.brokenWords;
+    }
+    return e;
+}
+
+float TextLayout::fittedSize(const Font& font, std::string_view utf8, float authored, float scale, const Rect& rect) {
+    const float wanted = authored * scale;
+    if (scale <= 1 || authored <= 0 || !font.loaded()) return wanted;
+    decode(utf8);
+    if (codepoints_.empty()) return wanted;
+    constexpr float margin = 0.92f;  // of the rectangle a grown label may fill
+    const Extent base = measure(font, authored, rect.width);
+    const float roomHeight = std::max(rect.height, base.height);
+    const float roomWidth = std::max(rect.width * margin, base.width);
+    constexpr float step = 0.04f;  // of the authored size
+    for (float size = wanted; size > authored; size -= authored * step) {
+        const Extent e = measure(font, size, rect.width);
+        if (e.lines <= base.lines && e.brokenWords <= base.brokenWords && e.height <= roomHeight + 0.5f &&
+            e.width <= roomWidth + 0.5f)
+            return size;
+    }
+    return authored;
+}
+
+const std::vector<TextLayout::PlacedGlyph>& TextLayout::layout(const Font& font, std::string_view utf8, float fontSize,
+                                                               const Rect& rect, TextAlignment alignment,
+                                                               Rect* bounds) {
+    glyphs_.clear();
+    decode(utf8);
     if (bounds) *bounds = Rect{rect.x, rect.y, 0, 0};
     if (codepoints_.empty() || fontSize <= 0 || !font.loaded()) return glyphs_;
     const float scale = fontSize / Font::bakeSize;

@@ -23,6 +23,12 @@ public:
     const std::vector<PlacedGlyph>& layout(const Font& font, std::string_view utf8, float fontSize, const Rect& rect,
                                            TextAlignment alignment, Rect* bounds = nullptr);
 
+    // The size a label is drawn at when screen text is scaled up: authored x scale, stepped back down towards the
+    // authored size while it would take more lines than the authored size, break a word the authored size kept
+    // whole, or come closer to its rectangle's edges than a small margin (or than the authored size already did).
+    // Never below the authored size.
+    float fittedSize(const Font& font, std::string_view utf8, float authored, float scale, const Rect& rect);
+
     // Decodes one code point and advances i; malformed bytes give U+FFFD.
     static uint32_t nextCodepoint(std::string_view s, size_t& i);
 
@@ -32,6 +38,13 @@ private:
         float width;
     };
     void breakLines(const Font& font, float scale, float maxWidth);
+    void decode(std::string_view utf8);
+    struct Extent {
+        float height, width;
+        size_t lines;
+        int brokenWords;
+    };
+    Extent measure(const Font& font, float fontSize, float maxWidth);
 
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;

@@ -8,6 +8,7 @@
 #include "platform/render/ServiceOverlayView.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DisplayComfort.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFocusNavigator.h"
@@ -40,6 +41,7 @@ void UiRenderer::draw(const Letterbox& letterbox, const ServiceOverlayView* over
     for (const Canvas* c : roots_)
         drawCanvas(*c);
     drawFocus();
+    drawPrompts();
     if (overlays && overlays->active()) overlays->draw(batcher_, *textures_, layout_, screen, realTime);
     batcher_.flush();
 }
@@ -59,6 +61,40 @@ void UiRenderer::drawFocus() {
     batcher_.sprite(screen, Rect::minMax({x0, y1 - kThickness}, {x1, y1}), white, colour);
     batcher_.sprite(screen, Rect::minMax({x0, y0 + kThickness}, {x0 + kThickness, y1 - kThickness}), white, colour);
     batcher_.sprite(screen, Rect::minMax({x1 - kThickness, y0 + kThickness}, {x1, y1 - kThickness}), white, colour);
+}
+
+void UiRenderer::drawPrompts() {
+    const UiFocusNavigator* focus = UiFocusNavigator::current();
+    if (!focus || focus->prompts().empty()) return;
+    constexpr float kHeight = 58, kPadding = 16, kFontSize = 36;
+    const Vector2 screen = Canvas::screenSize();
+    const Affine2 identity;
+    const SpriteAtlas::Sprite* pill = textures_->sprite("rounded_rect");
+    const SpriteAtlas::Sprite& back = pill ? *pill : textures_->white();
+    for (const UiFocusNavigator::Prompt& p : focus->prompts()) {
+        Rect ink;
+        // Measured first, so a long glyph (START) gets a wider badge.
+        layout_.layout(textures_->font(), p.glyph, kFontSize, Rect{0, 0, 0, 0}, TextAlignment::MiddleCenter, &ink);
+        const float width = std::max(kHeight, ink.width + 2 * kPadding);
+        // Over the button's top-right corner, kept on the screen.
+        const float x = std::clamp(p.rect.xMax() - width * 0.6f, 0.0f, screen.x - width);
+        const float y = std::clamp(p.rect.yMax() - kHeight * 0.6f, 0.0f, screen.y - kHeight);
+        const Rect badge{x, y, width, kHeight};
+        batcher_.sprite(identity, Rect{x - 3, y - 3, width + 6, kHeight + 6}, back, Color{1, 1, 1, 0.9f});
+        batcher_.sprite(identity, badge, back, promptColour(p.glyph));
+        batcher_.text(identity,
+                      layout_.layout(textures_->font(), p.glyph, kFontSize, badge, TextAlignment::MiddleCenter),
+                      Color{1, 1, 1, 1});
+    }
+}
+
+Color UiRenderer::promptColour(std::string_view glyph) {
+    // The face buttons' usual colours; everything else a dark grey.
+    if (glyph == "A") return {0.18f, 0.6f, 0.22f, 1};
+    if (glyph == "B") return {0.75f, 0.16f, 0.14f, 1};
+    if (glyph == "Y") return {0.85f, 0.62f, 0.05f, 1};
+    if (glyph == "X") return {0.15f, 0.38f, 0.8f, 1};
+    return {0.16f, 0.17f, 0.2f, 1};
 }
 
 void UiRenderer::drawCanvas(const Canvas& canvas) {
@@ -84,8 +120,10 @@ void UiRenderer::drawGraphics(UiBatcher& batcher, AtlasTexture& textures, TextLa
             if (text->text.empty()) continue;
             Color c = text->color;
             c.a *= alpha;
-            const auto& glyphs = layout.layout(textures.font(), text->text, static_cast<float>(text->fontSize),
-                                               frame.localRect, text->alignment);
+            float size = static_cast<float>(text->fontSize);
+            if (DisplayComfort::textScale != 1)
+                size = layout.fittedSize(textures.font(), text->text, size, DisplayComfort::textScale, frame.localRect);
+            const auto& glyphs = layout.layout(textures.font(), text->text, size, frame.localRect, text->alignment);
             batcher.text(frame.toScreen, glyphs, c);
         }
     }

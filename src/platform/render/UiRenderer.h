@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Letterbox.h"
@@ -32,6 +33,9 @@ public:
 private:
     void drawCanvas(const Canvas& canvas);
     void drawFocus();
+    // The pad's button glyphs in small badges on the buttons they press.
+    void drawPrompts();
+    static Color promptColour(std::string_view glyph);
 
     AtlasTexture* textures_ = nullptr;
     UiBatcher batcher_;

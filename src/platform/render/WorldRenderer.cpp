@@ -15,6 +15,7 @@
 #include "platform/render/AtlasTexture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/DisplayComfort.h"
 
 namespace rl {
 
@@ -351,6 +352,8 @@ void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {
             textured = true;
         }
         inst.params[0] = 0;  // particles glow in their own colour
+        const float alpha =
+            DisplayComfort::reducedFlashes && system->isBrightBurst() ? DisplayComfort::dimmedFlashAlpha : 1.0f;
         const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
         const Mat4 systemMatrix = local ? localToWorld(system->transform()) : Mat4{};
         for (const Particle& p : system->particles()) {
@@ -359,7 +362,7 @@ void WorldRenderer::addParticles(const Camera& camera, const Mat4& view) {
             for (int i = 0; i < 16; ++i)
                 inst.modelView[i] = m.m[i];
             setColor(inst, Color{p.color.r * material.color.r, p.color.g * material.color.g,
-                                 p.color.b * material.color.b, p.color.a * material.color.a});
+                                 p.color.b * material.color.b, p.color.a * material.color.a * alpha});
             batcher_.add(PrimitiveShape::Quad, inst, true, textured, viewDepth(view, position));
         }
     }

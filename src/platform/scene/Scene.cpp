@@ -12,7 +12,7 @@
 
 namespace rl {
 namespace {
-Scene* gCurrent = nullptr;
+Scene* gCurrentScene = nullptr;
 
 void forEachObject(GameObject& root, const std::function<void(GameObject&)>& fn) {
     fn(root);
@@ -22,21 +22,21 @@ void forEachObject(GameObject& root, const std::function<void(GameObject&)>& fn)
 }  // namespace
 
 Scene::Scene() {
-    if (!gCurrent) gCurrent = this;
+    if (!gCurrentScene) gCurrentScene = this;
     ticking_.reserve(4096);
     objects_.reserve(4096);
 }
 
 Scene::~Scene() {
     clear();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrentScene == this) gCurrentScene = nullptr;
 }
 
 Scene* Scene::current() {
-    return gCurrent;
+    return gCurrentScene;
 }
 void Scene::makeCurrent() {
-    gCurrent = this;
+    gCurrentScene = this;
 }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {

@@ -7,7 +7,7 @@ namespace rl {
 
 namespace {
 // Accumulated frame times (180 × 1/60) land a hair off the exact duration; treat that as the end.
-constexpr double timeEpsilon = 1e-9;
+constexpr double overlayTimeEpsilon = 1e-9;
 }  // namespace
 
 void AdOverlay::setHandlers(TapHandler onTap, EndHandler onEnd) {
@@ -26,7 +26,7 @@ void AdOverlay::open(std::string_view placement, double seconds) {
 void AdOverlay::advance(double unscaledDeltaSeconds) {
     if (!visible_ || !(unscaledDeltaSeconds > 0)) return;  // also skips NaN
     secondsLeft_ -= unscaledDeltaSeconds;
-    if (secondsLeft_ <= timeEpsilon) end(Ending::Watched);
+    if (secondsLeft_ <= overlayTimeEpsilon) end(Ending::Watched);
 }
 
 void AdOverlay::watchToEnd() {

@@ -8,7 +8,7 @@
 namespace rl {
 
 namespace {
-ServiceHub* gCurrent = nullptr;
+ServiceHub* gCurrentHub = nullptr;
 }  // namespace
 
 ServiceHub::ServiceHub(Setup setup)
@@ -19,17 +19,17 @@ ServiceHub::ServiceHub(Setup setup)
       attribution_(log_),
       ads_(setup.adFill, setup.adSeed),
       web_(std::move(setup.webOpenerProgram)) {
-    gCurrent = this;
+    gCurrentHub = this;
     Log::debug("services: " + config_.redacted() + " (ads simulated, fill " + adFillText(setup.adFill) + ")");
 }
 
 ServiceHub::~ServiceHub() {
     shutdown();
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrentHub == this) gCurrentHub = nullptr;
 }
 
 ServiceHub* ServiceHub::current() {
-    return gCurrent;
+    return gCurrentHub;
 }
 
 bool ServiceHub::isNetworkReachable() {

@@ -10,7 +10,7 @@
 namespace rl {
 
 namespace {
-constexpr double timeEpsilon = 1e-9;  // summed frame times land a hair off the exact delay
+constexpr double adTimeEpsilon = 1e-9;  // summed frame times land a hair off the exact delay
 }  // namespace
 
 SimulatedAdNetwork::SimulatedAdNetwork(AdFill fill, uint64_t seed) : fill_(fill), random_(seed) {
@@ -94,11 +94,11 @@ void SimulatedAdNetwork::update(double unscaledDeltaSeconds) {
     for (Unit& u : units_) {
         if (u.state != UnitState::Loading) continue;
         u.secondsLeft -= dt;
-        u.due = u.secondsLeft <= timeEpsilon;
+        u.due = u.secondsLeft <= adTimeEpsilon;
     }
     if (initialising_) {
         initialiseLeft_ -= dt;
-        if (initialiseLeft_ <= timeEpsilon) {
+        if (initialiseLeft_ <= adTimeEpsilon) {
             initialising_ = false;
             initialised_ = true;
             Log::info("ads: simulated network initialised");

@@ -10,7 +10,7 @@
 
 namespace rl {
 namespace {
-UiEventSystem* gCurrent = nullptr;
+UiEventSystem* gCurrentEventSystem = nullptr;
 constexpr int mousePointer = -1;
 
 GameObject* parentOf(const GameObject* o) {
@@ -81,21 +81,21 @@ bool drawnAbove(const Canvas& a, const Canvas& b) {
 UiEventSystem::UiEventSystem(Scene& scene, const InputState& input) : scene_(scene), input_(input) {
     pointers_.reserve(16);
     canvases_.reserve(32);
-    if (!gCurrent) gCurrent = this;
+    if (!gCurrentEventSystem) gCurrentEventSystem = this;
 }
 
 UiEventSystem::UiEventSystem(Scene& scene) : UiEventSystem(scene, Input::state()) {}
 
 UiEventSystem::~UiEventSystem() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrentEventSystem == this) gCurrentEventSystem = nullptr;
 }
 
 UiEventSystem* UiEventSystem::current() {
-    return gCurrent;
+    return gCurrentEventSystem;
 }
 
 void UiEventSystem::makeCurrent() {
-    gCurrent = this;
+    gCurrentEventSystem = this;
 }
 
 void UiEventSystem::reset() {

@@ -25,6 +25,7 @@ bool containsWord(const std::string& name, const char* word) {
 UiFocusNavigator::UiFocusNavigator(Scene& scene, InputState& input, const UiEventSystem& events)
     : scene_(scene), input_(input), events_(events) {
     candidates_.reserve(64);
+    prompts_.reserve(64);
 }
 
 UiFocusNavigator::~UiFocusNavigator() {
@@ -43,6 +44,7 @@ void UiFocusNavigator::step() {
     if (!input_.padInUse()) {
         focused_ = nullptr;
         hadFocus_ = false;
+        prompts_.clear();
         return;
     }
     collect();
@@ -64,8 +66,43 @@ void UiFocusNavigator::step() {
     hadFocus_ = focus != nullptr;
     if (focus) lastRect_ = focus->rect;
     if (focus && input_.getPadButtonDown(PadButton::Confirm)) input_.syntheticTap(focus->clickPoint);
-    if (input_.getPadButtonDown(PadButton::Back))
-        if (const Candidate* back = backButton()) input_.syntheticTap(back->clickPoint);
+    const Candidate* back = backButton();
+    if (back && input_.getPadButtonDown(PadButton::Back)) input_.syntheticTap(back->clickPoint);
+    collectPrompts(focus, back);
+}
+
+void UiFocusNavigator::setButtonPrompt(std::string method, std::string glyph, std::string key) {
+    for (MethodPrompt& entry : methodGlyphs_)
+        if (entry.method == method) {
+            entry.glyph = std::move(glyph);
+            entry.key = std::move(key);
+            return;
+        }
+    methodGlyphs_.push_back({std::move(method), std::move(glyph), std::move(key)});
+}
+
+void UiFocusNavigator::collectPrompts(const Candidate* focus, const Candidate* back) {
+    prompts_.clear();
+    for (const Candidate& c : candidates_) {
+        std::string_view glyph;
+        if (&c == focus)
+            glyph = input_.padFromKeyboard() ? confirmKey : confirmGlyph;
+        else if (&c == back)
+            glyph = input_.padFromKeyboard() ? backKey : backGlyph;
+        else
+            glyph = methodGlyph(*c.object);
+        if (!glyph.empty()) prompts_.push_back({c.rect, glyph});
+    }
+}
+
+std::string_view UiFocusNavigator::methodGlyph(const GameObject& object) const {
+    if (methodGlyphs_.empty()) return {};
+    const Button* button = object.getComponent<Button>();
+    if (!button) return {};
+    for (const PersistentCall& call : button->onClick.persistentCalls)
+        for (const MethodPrompt& entry : methodGlyphs_)
+            if (call.method == entry.method) return input_.padFromKeyboard() ? entry.key : entry.glyph;
+    return {};
 }
 
 bool UiFocusNavigator::focusRect(Rect& out) const {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -33,6 +36,21 @@ public:
     // Where the focus highlight goes; false when nothing is focused.
     bool focusRect(Rect& out) const;
 
+    // On-screen pad prompts: while the pad is the device in use, the focused button shows the confirm glyph ("A"),
+    // the button back would tap shows "B", and buttons whose click calls a method given here show that method's
+    // glyph (the game names its own, e.g. the airstrike's "Y"). When the keyboard stood in for the pad, the keys'
+    // names instead ("ENTER", "BKSP", and the key given with the method). None while a pointer was used last.
+    struct Prompt {
+        Rect rect;               // the button's screen rectangle
+        std::string_view glyph;  // lives as long as the navigator
+    };
+    static constexpr std::string_view confirmGlyph = "A";
+    static constexpr std::string_view backGlyph = "B";
+    static constexpr std::string_view confirmKey = "ENTER";
+    static constexpr std::string_view backKey = "BKSP";
+    void setButtonPrompt(std::string method, std::string glyph, std::string key);
+    const std::vector<Prompt>& prompts() const { return prompts_; }
+
 private:
     struct Candidate {
         GameObject* object;
@@ -46,6 +64,8 @@ private:
     const Candidate* nearestTo(Vector2 point) const;
     const Candidate* nextInDirection(const Candidate& from, Vector2 direction) const;
     const Candidate* backButton() const;
+    void collectPrompts(const Candidate* focus, const Candidate* back);
+    std::string_view methodGlyph(const GameObject& object) const;
 
     Scene& scene_;
     InputState& input_;
@@ -54,6 +74,11 @@ private:
     Ref<GameObject> focused_;
     Rect lastRect_;
     bool hadFocus_ = false;
+    struct MethodPrompt {
+        std::string method, glyph, key;
+    };
+    std::vector<MethodPrompt> methodGlyphs_;
+    std::vector<Prompt> prompts_;  // reserved up front
 };
 
 }  // namespace rl

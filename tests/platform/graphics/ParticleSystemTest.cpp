@@ -216,3 +216,38 @@ TEST_F(ParticleSystemTest, ParticleCountNeverExceedsTheMaximum) {
     EXPECT_EQ(ps->particleCount(), 20);
     EXPECT_EQ(ps->particles().capacity(), capacity);  // no growth while playing
 }
+
+namespace rl {
+
+TEST(ParticleBursts, ShortBrightOneOffEffectsCountAsFlashesAndSmokeDustAndLoopsDoNot) {
+    // Values as the shipped effects have them.
+    struct Case {
+        const char* what;
+        float lifetime;
+        Color color;
+        bool looping;
+        bool flash;
+    };
+    const Case cases[] = {
+        {"gatling muzzle flash", 0.06f, {1, 0.85f, 0.4f, 1}, false, true},
+        {"impact sparks", 0.25f, {1, 0.8f, 0.3f, 1}, false, true},
+        {"copter hit", 0.15f, {1, 0.788f, 0.29f, 1}, false, true},
+        {"prop explosion", 0.9f, {1, 0.561f, 0.165f, 1}, false, true},
+        {"airstrike blast", 0.7f, {1, 0.5f, 0.15f, 0.9f}, false, true},
+        {"tracer trail, looping", 0.12f, {1, 0.9f, 0.6f, 0.7f}, true, false},
+        {"smoke", 3, {0.18f, 0.17f, 0.16f, 0.7f}, false, false},
+        {"dust", 0.5f, {0.62f, 0.55f, 0.45f, 0.8f}, false, false},
+        {"water splash", 0.6f, {0.85f, 0.93f, 1, 0.8f}, false, false},
+        {"long burning fire", 2.5f, {1, 0.6f, 0.2f, 1}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem system;
+        system.startLifetime = c.lifetime;
+        system.startColor = c.color;
+        system.looping = c.looping;
+        EXPECT_EQ(system.isBrightBurst(), c.flash);
+    }
+}
+
+}  // namespace rl

@@ -126,6 +126,9 @@ TEST(JsonParse, MalformedTextReportsLineAndColumnOfTheFault) {
         {"{\"\xC3\xA9\xC3\xA9\":x}", "line 1, column 7", "invalid literal"},  // columns count characters
         {"\"\xFF\"", "line 1, column 2", "UTF-8"},
         {"[1e400]", "line 1, column 6", "overflow"},
+        {std::string("0\0, x", 5), "line 1, column 2", "NUL byte"},  // nothing after a NUL goes unread
+        {std::string("[1]\0", 4), "line 1, column 4", "NUL byte"},
+        {std::string("[\"a\0\"]", 5), "line 1, column 4", "NUL byte"},
     };
     for (const Case& c : cases) {
         std::string error;
