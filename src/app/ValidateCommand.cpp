@@ -64,9 +64,9 @@ int ValidateCommand::run(const CommandLine& options) {
     for (std::string& line : campaign.run())
         if (std::find(report.problems.begin(), report.problems.end(), line) == report.problems.end())
             report.problems.push_back(std::move(line));
-    // A level flying another level's path plays, so for now it is a warning: the older act levels still share
-    // some (listed until their authors give them their own).
-    const std::vector<std::string> warnings = campaign.sharedStagePaths();
+    // A level flying another level's path plays, so only validate refuses it (the start-up check lets it run).
+    for (std::string& line : campaign.sharedStagePaths())
+        report.problems.push_back(std::move(line));
     // What each kind of level and stage needs: convoy vehicles, a ship, side rockets, loadable bonus levels.
     for (std::string& problem : GameContentChecks(Resources::shared(), loader).run())
         report.problems.push_back(std::move(problem));
@@ -75,11 +75,8 @@ int ValidateCommand::run(const CommandLine& options) {
         report.problems.push_back(std::move(p));
     for (const auto& problem : report.problems)
         std::printf("%s\n", problem.c_str());
-    for (const auto& warning : warnings)
-        std::printf("warning: %s\n", warning.c_str());
-    std::fprintf(stderr, "validate: %zu files, %zu templates, %zu catalogues, %zu problems%s\n", report.filesChecked,
-                 report.templatesChecked, catalogues, report.problems.size(),
-                 warnings.empty() ? "" : (", " + std::to_string(warnings.size()) + " warnings").c_str());
+    std::fprintf(stderr, "validate: %zu files, %zu templates, %zu catalogues, %zu problems\n", report.filesChecked,
+                 report.templatesChecked, catalogues, report.problems.size());
     return report.ok() ? 0 : 1;
 }
 

@@ -90,7 +90,8 @@ void ActControllerScript::activateLevel(int levelIndex) {
 }
 
 void ActControllerScript::activateLevelWithPath(const std::string& _path) {
-    prepareLevel(instantiateTemplate(_path), _path);
+    // A bonus level's stage count differs from the level before it, so its panel is set up for it too.
+    if (prepareLevel(instantiateTemplate(_path), _path)) setupLevelProgresUI();
 }
 
 void ActControllerScript::setupLevelProgresUI() {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "actors/ActorTestScene.h"
 #include "actors/CutBuildingPartScript.h"
 #include "actors/PalmScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
+#include "weapons/CopterScript.h"
 
 namespace rl::test::actors {
 namespace {
@@ -321,6 +324,97 @@ TEST_F(BossProp, ABossThrowsAfterItsStartDelayEverySecondFromEveryOrOneRandomSpo
         EXPECT_EQ(rocketsInFlight(), 2 * c.perVolley);
         EXPECT_NE(s.stage(0)->stageState, StageState::Finished);
     }
+}
+
+namespace {
+
+// A boss 60 m ahead of the rig with two rocket racks: it throws 2 s after its stage wakes it, then every second.
+std::string bossWithRacksJson(const std::string& fields) {
+    auto rack = [](const char* name, float x) {
+        return std::string(R"({"name": ")") + name + R"(", "transform": {"position": [)" + num(x) +
+               R"(, 3, 0]}, "components": [{"type": "GreenBossRocketTankSpot", "trownObject": "prefabs/thrown_rocket"}]})";
+    };
+    return propJson("Boss", {0, 10, 60},
+                    R"(, "maxHp": 500, "isBoss": true, "shootStartDelay": 2, "shootDelayRandomMin": 1,
+                        "shootDelayRandomMax": 1, "throwSpots": ["@Props/Boss/RackA:GreenBossRocketTankSpot",
+                        "@Props/Boss/RackB:GreenBossRocketTankSpot"])" +
+                        fields,
+                    rack("RackA", -2) + ", " + rack("RackB", 2));
+}
+
+// The boss's level, enabled with a copter on the rig for its rockets to fly at.
+bool loadBossLevel(LevelScene& s, const std::string& fields) {
+    if (!s.load(levelJson("Common", {standingStage()}, "", bossWithRacksJson(fields)), false)) return false;
+    GameObject* copter = s.scene.createObject("Copter", &s.rig->transform());
+    copter->addComponent<CopterScript>();
+    s.level->copterObject = copter;
+    s.level->enableLevel();
+    return true;
+}
+
+// Counts the thrown objects launched since it was made, those already gone included: it looks every frame.
+struct LaunchCounter {
+    std::vector<Ref<GameObject>> seen;
+    void watch(LevelScene& s, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            s.frame();
+            count();
+        }
+    }
+    int count() {
+        for (GameObject* o : GameObject::findGameObjectsWithTag("thrownObject")) {
+            const bool known =
+                std::any_of(seen.begin(), seen.end(), [o](const Ref<GameObject>& r) { return r.get() == o; });
+            if (!known) seen.emplace_back(o);
+        }
+        return static_cast<int>(seen.size());
+    }
+};
+
+}  // namespace
+
+TEST_F(BossProp, LeftAloneABossThrowsFromEveryRackOnceItsDelayHasRunUntilTheCopterIsDestroyed) {
+    LevelScene s;
+    ASSERT_TRUE(loadBossLevel(s, "")) << s.problems;
+    DestroyblePropScript* boss = prop(s, "Props/Boss");
+    ASSERT_NE(boss, nullptr);
+    LaunchCounter launches;
+    launches.watch(s, 60 * 5);
+    EXPECT_EQ(launches.count(), 0) << "a boss throws nothing before its stage wakes it";
+
+    s.level->startLevel();
+    ASSERT_TRUE(s.runUntil([&] { return boss->isActivated; }, 600));
+    const float wokeAt = Time::time();
+    ASSERT_TRUE(s.runUntil([&] { return launches.count() > 0; }, 60 * 10));
+    EXPECT_NEAR(Time::time() - wokeAt, 3, 0.05f);  // the start delay, then the first throw's delay
+    EXPECT_EQ(launches.count(), 2);
+    ASSERT_TRUE(s.runUntil(
+        [&] {
+            launches.count();
+            return s.level->levelState == LevelState::CopterDestroyed;
+        },
+        60 * 30));
+    EXPECT_EQ(s.game->copterDestroyedCalls, 1);
+    EXPECT_GE(launches.count(), 4);
+}
+
+TEST_F(BossProp, ABossThrowingFromOneRandomRackThrowsOneRocketAtATimeAndNoneOnceDestroyed) {
+    LevelScene s;
+    // Not a counted target, so destroying it leaves the stage running.
+    ASSERT_TRUE(loadBossLevel(s, R"(, "shootRandomSpot": true, "shouldBeDestroyed": false)")) << s.problems;
+    DestroyblePropScript* boss = prop(s, "Props/Boss");
+    ASSERT_NE(boss, nullptr);
+    LaunchCounter launches;
+    s.level->startLevel();
+    ASSERT_TRUE(s.runUntil([&] { return launches.count() > 0; }, 60 * 10));
+    EXPECT_EQ(launches.count(), 1);
+    launches.watch(s, 63);
+    EXPECT_EQ(launches.count(), 2);
+
+    boss->applyDamage({}, 500);
+    ASSERT_FALSE(boss->isAlive);
+    launches.watch(s, 60 * 3);
+    EXPECT_EQ(launches.count(), 2);
 }
 
 }  // namespace rl::test::actors

@@ -68,14 +68,14 @@ TEST(SharedStagePaths, ALevelFlyingAnotherLevelsPathIsNamedWithTheLevelItCopies)
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string line = "levels/act0/level1: Stages/Stage1: StageController.flowSpline: the same path";
     const Checked before = check(copy.root());
-    EXPECT_FALSE(mentions(before.shared, line));
+    EXPECT_TRUE(before.shared.empty()) << "every shipped level flies its own paths: " << before.shared.front();
     // Boat levels sail the ship's lane: their stage paths are never compared.
     EXPECT_FALSE(mentions(before.shared, "levels/bonus/"));
 
     copyFirstPath(copy.root(), "levels/act0/level0", "levels/act0/level1");
     const Checked after = check(copy.root());
     EXPECT_EQ(after.stalls, before.stalls);  // nothing that stops a run
-    ASSERT_EQ(after.shared.size(), before.shared.size() + 1);
+    ASSERT_EQ(after.shared.size(), 1u);
     EXPECT_TRUE(mentions(after.shared, line)) << after.shared.front();
     EXPECT_TRUE(mentions(after.shared,
                          " control points) as levels/act0/level0: Stages/Stage1; every level flies its "

@@ -49,7 +49,7 @@ TEST(StallingContent, EachThingThatWouldStallARunIsNamedInOneLine) {
          "GameControllerScript.tutorialAct: ActControllerScript.levelPaths[0]: no level file"},
         {"an act without levels",
          [](const fs::path& r) {
-             edit(r, "scenes/main", R"("levelPaths": \["levels/act1/level0"[^\]]*\])", R"("levelPaths": [])");
+             edit(r, "scenes/main", R"("levelPaths": \[\s*"levels/act1/level0"[^\]]*\])", R"("levelPaths": [])");
          },
          "GameControllerScript.acts[1]: the act has no levels"},
         {"three acts",

@@ -205,6 +205,17 @@ TEST_F(GameLevelSwitch, ABonusLevelPlaysThePathAtItsIndexModuloAndDoesNotCountAs
     EXPECT_TRUE(copters[0]->activeSelf());
 }
 
+TEST_F(GameLevelSwitch, ABonusLevelGetsAStageMarkerPerStageOfItsOwnNotThoseOfTheLevelBefore) {
+    storeBeforeBoot({{"tutorialState", 1}, {"act", 1}, {"level", 1}, {"nextBonusLevelIndex", 2}});
+    boot();
+    ASSERT_EQ(panel->stagesUI.size(), 2u);  // the act level waiting on the menu has two stages
+    gc->startBonusLevel();
+    ASSERT_EQ(levelObjectName(), "Bonus2");
+    EXPECT_EQ(panel->stagesUI.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return gc->gameState == GameState::LevelStarted; }, 2));
+    EXPECT_FALSE(loggedText("no stage marker"));
+}
+
 TEST_F(GameLevelSwitch, TheBonusButtonWithoutAVideoFlashesItsLabelAndChangesNothing) {
     storeBeforeBoot({{"tutorialState", 1}, {"overalLevelsCount", 6}});
     boot(AdFill::Never);
