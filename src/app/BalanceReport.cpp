@@ -273,7 +273,11 @@ std::vector<std::string> BalanceReport::levelProblems(size_t level) const {
     std::vector<std::string> out;
     const BalanceLevel& l = levels_.at(level);
     const Row r = row(level);
-    if (!r.medianSeconds) {
+    // The tutorial is a lesson ahead of the acts, as long as its lessons take: the band is for the levels played
+    // for their own sake (its time is still in the table).
+    if (l.tutorial) {
+        // not timed
+    } else if (!r.medianSeconds) {
         out.push_back("time: " + label(level) + ": no winning play to time in " + std::to_string(seeds_) +
                       " seeds (rule: median " + fixed(minMedianSeconds, 0) + "-" + fixed(maxMedianSeconds, 0) + " s)");
     } else if (*r.medianSeconds < minMedianSeconds || *r.medianSeconds > maxMedianSeconds) {

@@ -284,7 +284,7 @@ TEST(BalanceReport, FirstTriesBelowTheShareAndTimesOutsideTheBandAreBroken) {
     EXPECT_EQ(broken[0],
               "first try: 40 % of 5 level plays won at the first try (rule: at least 90 %); not always won at the "
               "first try: 0/0 Beach (0 of 1), 1/0 Pass (0 of 1, reached in 0), bonus 0 Cove (0 of 1)");
-    EXPECT_TRUE(has("time: tutorial Boot: median 25.0 s (rule: 30-120 s)"));
+    EXPECT_FALSE(has("time: tutorial Boot: median 25.0 s (rule: 30-120 s)")) << "the tutorial is not timed";
     EXPECT_TRUE(has("time: 0/0 Beach: median 121.0 s (rule: 30-120 s)"));
     EXPECT_TRUE(has("time: 1/0 Pass: no winning play to time in 1 seeds (rule: median 30-120 s)"));
     EXPECT_TRUE(
