@@ -82,11 +82,9 @@ void main() {
     // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
     bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
     if (inMap && dot(vSun, vSun) > 0.0) {
-        // Two filtered comparisons half a texel either side on the diagonal: each blends four texels, so the
-        // edge fades over about two texels.
-        vec2 t = vec2(0.5 / float(textureSize(uShadowMap, 0).x));
-        lit = 0.5 * (texture(uShadowMap, vec3(vShadow.xy - t, vShadow.z)) +
-                     texture(uShadowMap, vec3(vShadow.xy + t, vShadow.z)));
+        // One filtered comparison: it blends four texels, so the edge fades over a texel (under a pixel at the
+        // game's distances). A second one beside it cost a sixth of the frame on software GL for no visible gain.
+        lit = texture(uShadowMap, vShadow);
     }
     c.rgb += vSun * lit;
 #endif
