@@ -84,6 +84,23 @@ TEST_F(WorldPicture, TheSunsShadowDarkensTheGroundUnderACasterToAmbientOnly) {
     EXPECT_TRUE(near(logicalPixel(shot, 540 - 300, 960), bytes(0.4f, 0.4f, 0.4f)));
 }
 
+TEST_F(WorldPicture, ACasterOutOfViewShadowsTheGroundInViewAndOneWhoseShadowFallsOutOfViewIsNotDrawn) {
+    // Looking down at the origin from 45 degrees; the sun comes down at 45 degrees from +X.
+    addCamera(engine.scene(), {0, 10, -10}, {45, 0, 0});
+    addSun(engine.scene(), {45, -90, 0}, Color::white(), 0.6f);
+    addMesh(engine.scene(), MeshKind::Plane, {0, 0, 0}, {4, 1, 4}, Color{0.5f, 0.5f, 0.5f, 1});
+    // 8 m to the right and 8 m up, well out of the portrait view: its shadow lands on the origin.
+    addMesh(engine.scene(), MeshKind::Cube, {8, 8, 0}, {1.5f, 1.5f, 1.5f}, Color::red());
+    Screenshot shot = testclient::renderFrame(engine);
+    EXPECT_TRUE(near(logicalPixel(shot, 540, 960), bytes(0.1f, 0.1f, 0.1f)));
+    const int withShadow = testclient::shared()->stats().instances;
+
+    // A caster the map reaches but whose shadow falls behind the camera costs nothing.
+    addMesh(engine.scene(), MeshKind::Cube, {0, 2, -14}, {1.5f, 1.5f, 1.5f}, Color::red());
+    testclient::renderFrame(engine);
+    EXPECT_EQ(testclient::shared()->stats().instances, withShadow);
+}
+
 }  // namespace
 }  // namespace rl
 

@@ -30,8 +30,8 @@ flat out float vDetail;  // ground detail layer + 1, 0 for none
 out float vDepth;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;  // camera space to shadow map
-out vec3 vSun;  // colour × the sun's share, which shadows take away
-out vec3 vShadow;
+flat out vec3 vSun;  // colour × the sun's colour: the instance's, the same over the triangle
+out vec4 vShadow;    // shadow-map position, and the sun's share (facing and lit flag) in w
 #endif
 void main() {
     vec4 viewPosition = iModelView * vec4(aPosition, 1.0);
@@ -43,13 +43,15 @@ void main() {
     float cl = dot(cn, cn);
     vec3 n = cl > 0.0 ? cn * inversesqrt(cl) : vec3(0.0);
     vec3 ambient = mix(vec3(1.0), mix(uAmbientGround, uAmbient, 0.5 + 0.5 * dot(n, uUp)), iParams.x);
-    vec3 sun = uLightColor * max(dot(n, uLightDir), 0.0) * iParams.x;
+    float facing = max(dot(n, uLightDir), 0.0) * iParams.x;
 #ifdef SHADOWS
+    // The instance's colour under the sun is the same over the whole triangle: flat, so only the facing is
+    // interpolated (one value instead of three).
     vColor = vec4(iColor.rgb * ambient, iColor.a);
-    vSun = iColor.rgb * sun;
-    vShadow = (uShadowMatrix * viewPosition).xyz;
+    vSun = iColor.rgb * uLightColor;
+    vShadow = vec4((uShadowMatrix * viewPosition).xyz, facing);
 #else
-    vColor = vec4(iColor.rgb * (ambient + sun), iColor.a);
+    vColor = vec4(iColor.rgb * (ambient + uLightColor * facing), iColor.a);
 #endif
     vUv = aUv * iUvTransform.zw + iUvTransform.xy;
     vUvRect = iUvRect;
@@ -70,8 +72,8 @@ uniform vec3 uFogColor;
 uniform sampler2D uAtlas;
 uniform sampler2DArray uDetail;
 #ifdef SHADOWS
-in vec3 vSun;
-in vec3 vShadow;
+flat in vec3 vSun;
+in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
@@ -80,15 +82,13 @@ void main() {
 #ifdef SHADOWS
     float lit = 1.0;
     // Only inside the map and only where the sun reaches: elsewhere the taps would all answer "lit".
-    bool inMap = all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0)));
-    if (inMap && dot(vSun, vSun) > 0.0) {
-        // Two filtered comparisons half a texel either side on the diagonal: each blends four texels, so the
-        // edge fades over about two texels.
-        vec2 t = vec2(0.5 / float(textureSize(uShadowMap, 0).x));
-        lit = 0.5 * (texture(uShadowMap, vec3(vShadow.xy - t, vShadow.z)) +
-                     texture(uShadowMap, vec3(vShadow.xy + t, vShadow.z)));
+    bool inMap = all(greaterThan(vShadow.xyz, vec3(0.0))) && all(lessThan(vShadow.xyz, vec3(1.0)));
+    if (inMap && vShadow.w > 0.0) {
+        // One filtered comparison: it blends four texels, so the edge fades over a texel (under a pixel at the
+        // game's distances). A second one beside it cost a sixth of the frame on software GL for no visible gain.
+        lit = texture(uShadowMap, vShadow.xyz);
     }
-    c.rgb += vSun * lit;
+    c.rgb += vSun * (vShadow.w * lit);
 #endif
 #ifdef TEXTURED
     c *= texture(uAtlas, vUvRect.xy + fract(vUv) * vUvRect.zw);

@@ -13,8 +13,7 @@ namespace rl {
 
 namespace {
 
-// How far beyond the view's sphere, towards the light, casters still throw shadows into it (a copter above).
-constexpr float kCasterReach = 120;
+constexpr float kCasterReach = ShadowPass::casterReach;
 
 // The inverse of a rotation-and-move matrix.
 Mat4 rigidInverse(const Mat4& m) {

@@ -8,8 +8,8 @@ class Camera;
 
 // The directional light's shadow map: a depth texture drawn from the light over the part of the camera's view
 // nearer than `distance` (a sphere around that slice of the frustum, so the map keeps its size as the camera
-// turns, moved in whole texels so edges do not crawl). Receivers sample it through a 2 × 2 grid of filtered
-// comparisons, which softens the edges.
+// turns, moved in whole texels so edges do not crawl). Receivers sample it with one filtered comparison, which
+// blends four texels and softens the edges.
 class ShadowPass {
 public:
     ShadowPass() = default;
@@ -18,7 +18,9 @@ public:
     ShadowPass& operator=(const ShadowPass&) = delete;
 
     static constexpr int kSize = 1024;  // texels a side
-    float distance = 60;                // metres of the view that get shadows
+    // How far beyond the view's sphere, towards the light, casters still throw shadows into it (a copter above).
+    static constexpr float casterReach = 120;
+    float distance = 60;  // metres of the view that get shadows
 
     bool init();
     // Fits the light's box to the camera's view and binds the map for drawing casters (viewport, depth cleared,

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera/Camera.h"
@@ -290,7 +291,24 @@ void WorldRenderer::addModel(const ModelRenderer& r, const Frustum& frustum, con
     models_.add(*r.model.model, r.model.node, view * model, tint);
 }
 
+bool WorldRenderer::shadowMayBeSeen(const Frustum& view, const Vector3& center, const Vector3& extents,
+                                    const Vector3& lightDirection) {
+    // The caster's box swept along the light down to below the lowest ground: its shadow falls inside it. Half
+    // the map's circle lies outside a portrait view, so this leaves out about half the casters the map reaches.
+    const Vector3 d = lightDirection.normalized();
+    const float down = -d.y;
+    float reach = ShadowPass::casterReach;
+    if (down > 0.05f) reach = std::min(reach, (center.y + extents.y - shadowFloor) / down);
+    reach = std::max(reach, 0.0f);
+    Bounds swept;
+    swept.center = center + d * (reach * 0.5f);
+    swept.extents = {extents.x + std::fabs(d.x) * reach * 0.5f, extents.y + std::fabs(d.y) * reach * 0.5f,
+                     extents.z + std::fabs(d.z) * reach * 0.5f};
+    return view.intersects(swept);
+}
+
 void WorldRenderer::drawShadowMap(const Camera& camera, const SceneLighting& lighting) {
+    const Frustum view = camera.frustum();
     shadow_.begin(camera, lighting.lightDirection);
     SceneLighting casters = lighting;
     casters.fog = SceneLighting::Fog::None;
@@ -315,7 +333,9 @@ void WorldRenderer::drawShadowMap(const Camera& camera, const SceneLighting& lig
             extents[axis] = std::fabs(world.at(axis, 0)) * local.extents.x +
                             std::fabs(world.at(axis, 1)) * local.extents.y +
                             std::fabs(world.at(axis, 2)) * local.extents.z;
-        if (!shadow_.mayCast(world.transformPoint(local.center), extents.magnitude())) continue;
+        const Vector3 center = world.transformPoint(local.center);
+        if (!shadow_.mayCast(center, extents.magnitude())) continue;
+        if (!shadowMayBeSeen(view, center, extents, lighting.lightDirection)) continue;
         const Mat4 modelView = lightView * world;
         if (model) {
             models_.add(*model->model.model, model->model.node, modelView, Color::white());

@@ -50,8 +50,14 @@ private:
     void drawCamera(const Camera& camera);
     void addRenderers(const Camera& camera, const Mat4& view);
     void addModel(const ModelRenderer& renderer, const Frustum& frustum, const Mat4& view);
-    // Draws the opaque shapes and models the light's box reaches into the shadow map.
+    // Draws the opaque shapes and models the light's box reaches, and whose shadows the camera may see, into the
+    // shadow map.
     void drawShadowMap(const Camera& camera, const SceneLighting& lighting);
+    // Whether a caster's shadow (its world box swept along the light to below the ground) meets the view.
+    static bool shadowMayBeSeen(const Frustum& view, const Vector3& center, const Vector3& extents,
+                                const Vector3& lightDirection);
+    // No ground lies lower than this (metres): shadows are followed down to it.
+    static constexpr float shadowFloor = -5;
     SceneLighting sceneLighting() const;
     void drawSky(const Camera& camera, const SceneLighting& lighting);
     void addGroundDetail(MeshInstance& inst, const GameObject& object, const Mat4& model) const;
