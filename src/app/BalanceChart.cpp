@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/BalanceReport.h"
+#include "app/MarkupText.h"
 
 namespace rl {
 
@@ -37,26 +38,7 @@ std::string groupOf(const BalanceLevel& l) {
 }  // namespace
 
 std::string BalanceChart::escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return markupText(text);
 }
 
 std::string BalanceChart::svg(const BalanceReport& report) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/MarkupText.h"
+
 namespace rl {
 
 namespace {
@@ -143,29 +145,7 @@ std::string StatsReport::duration(double seconds) {
 }
 
 std::string StatsReport::escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return markupText(text);
 }
 
 std::string StatsReport::text() const {
