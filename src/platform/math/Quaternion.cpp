@@ -65,12 +65,13 @@ Quaternion Quaternion::normalized() const {
 }
 
 Quaternion Quaternion::euler(const Vector3& d) {
-    auto axis = [](float deg, int which) {
-        float h = deg * Mathf::Deg2Rad * 0.5f;
-        float s = std::sin(h), c = std::cos(h);
-        return which == 0 ? Quaternion{s, 0, 0, c} : (which == 1 ? Quaternion{0, s, 0, c} : Quaternion{0, 0, s, c});
-    };
-    return axis(d.y, 1) * axis(d.x, 0) * axis(d.z, 2);
+    // qY * qX * qZ multiplied out: the zero terms of the one-axis quaternions dropped, the rest in the same order.
+    const float hx = d.x * Mathf::Deg2Rad * 0.5f, hy = d.y * Mathf::Deg2Rad * 0.5f, hz = d.z * Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx);
+    const float sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;  // qY * qX
+    return {x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz};
 }
 
 Vector3 Quaternion::eulerAngles() const {

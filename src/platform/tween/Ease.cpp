@@ -29,19 +29,29 @@ float bounceIn(float t) {
     return 1 - bounceOut(1 - t);
 }
 
-// Elastic shape parameters: amplitude below 1 is raised to 1 with a quarter-period phase.
-void elasticShape(float& a, float period, float& s) {
-    if (a < 1) {
-        a = 1;
-        s = period / 4;
-    } else {
-        s = period / kTwoPi * std::asin(1 / a);
-    }
-}
-
 }  // namespace
 
+EaseShape elasticShape(Ease ease, float duration, float amplitude, float period) {
+    EaseShape shape;
+    if (ease != Ease::InElastic && ease != Ease::OutElastic && ease != Ease::InOutElastic) return shape;
+    shape.period = period != 0 ? period : duration * (ease == Ease::InOutElastic ? 0.45f : 0.3f);
+    // Amplitude below 1 is raised to 1 with a quarter-period phase.
+    if (amplitude < 1) {
+        shape.amplitude = 1;
+        shape.phase = shape.period / 4;
+    } else {
+        shape.amplitude = amplitude;
+        shape.phase = shape.period / kTwoPi * std::asin(1 / amplitude);
+    }
+    return shape;
+}
+
 float evaluateEase(Ease ease, float time, float duration, float s, float period) {
+    if (duration <= 0) return 1;
+    return evaluateEase(ease, time, duration, s, elasticShape(ease, duration, s, period));
+}
+
+float evaluateEase(Ease ease, float time, float duration, float s, const EaseShape& elastic) {
     if (duration <= 0) return 1;
     const float t = time / duration;
     const float u = time / (duration * 0.5f);
@@ -128,26 +138,20 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
         case Ease::InElastic: {
             if (time == 0) return 0;
             if (t == 1) return 1;
-            float p = period == 0 ? duration * 0.3f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             float v = t - 1;
             return -(a * std::exp2(10 * v) * std::sin((v * duration - phase) * kTwoPi / p));
         }
         case Ease::OutElastic: {
             if (time == 0) return 0;
             if (t == 1) return 1;
-            float p = period == 0 ? duration * 0.3f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             return a * std::exp2(-10 * t) * std::sin((t * duration - phase) * kTwoPi / p) + 1;
         }
         case Ease::InOutElastic: {
             if (time == 0) return 0;
             if (u == 2) return 1;
-            float p = period == 0 ? duration * 0.45f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             float v = u - 1;
             float wave = std::sin((v * duration - phase) * kTwoPi / p);
             if (u < 1) return -0.5f * a * std::exp2(10 * v) * wave;
