@@ -65,13 +65,8 @@ Quaternion Quaternion::normalized() const {
 }
 
 Quaternion Quaternion::euler(const Vector3& d) {
-    // qY * qX * qZ multiplied out: the zero terms of the one-axis quaternions dropped, the rest in the same order.
-    const float hx = d.x * Mathf::Deg2Rad * 0.5f, hy = d.y * Mathf::Deg2Rad * 0.5f, hz = d.z * Mathf::Deg2Rad * 0.5f;
-    const float sx = std::sin(hx), cx = std::cos(hx);
-    const float sy = std::sin(hy), cy = std::cos(hy);
-    const float sz = std::sin(hz), cz = std::cos(hz);
-    const float x = cy * sx, y = sy * cx, z = -(sy * sx), w = cy * cx;  // qY * qX
-    return {x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz};
+    const float hx = halfAngle(d.x), hy = halfAngle(d.y), hz = halfAngle(d.z);
+    return eulerFromHalfAngles({std::sin(hx), std::sin(hy), std::sin(hz)}, {std::cos(hx), std::cos(hy), std::cos(hz)});
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -54,7 +54,8 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
 float evaluateEase(Ease ease, float time, float duration, float s, const EaseShape& elastic) {
     if (duration <= 0) return 1;
     const float t = time / duration;
-    const float u = time / (duration * 0.5f);
+    // InOut eases' time over the half duration; a division the others do without.
+    const auto half = [time, duration] { return time / (duration * 0.5f); };
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -69,8 +70,10 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
         case Ease::Unset:
         case Ease::OutQuad:
             return -t * (t - 2);
-        case Ease::InOutQuad:
+        case Ease::InOutQuad: {
+            const float u = half();
             return u < 1 ? 0.5f * u * u : -0.5f * ((u - 1) * (u - 3) - 1);
+        }
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic: {
@@ -78,6 +81,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return v * v * v + 1;
         }
         case Ease::InOutCubic: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u;
             float v = u - 2;
             return 0.5f * (v * v * v + 2);
@@ -89,6 +93,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return 1 - v * v * v * v;
         }
         case Ease::InOutQuart: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u * u;
             float v = u - 2;
             return -0.5f * (v * v * v * v - 2);
@@ -100,6 +105,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return v * v * v * v * v + 1;
         }
         case Ease::InOutQuint: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u * u * u;
             float v = u - 2;
             return 0.5f * (v * v * v * v * v + 2);
@@ -108,10 +114,12 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return time == 0 ? 0 : std::exp2(10 * (t - 1));
         case Ease::OutExpo:
             return time == duration ? 1 : 1 - std::exp2(-10 * t);
-        case Ease::InOutExpo:
+        case Ease::InOutExpo: {
             if (time == 0) return 0;
             if (time == duration) return 1;
+            const float u = half();
             return u < 1 ? 0.5f * std::exp2(10 * (u - 1)) : 0.5f * (2 - std::exp2(-10 * (u - 1)));
+        }
         case Ease::InCirc:
             return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: {
@@ -119,6 +127,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return std::sqrt(1 - v * v);
         }
         case Ease::InOutCirc: {
+            const float u = half();
             if (u < 1) return -0.5f * (std::sqrt(1 - u * u) - 1);
             float v = u - 2;
             return 0.5f * (std::sqrt(1 - v * v) + 1);
@@ -130,6 +139,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return v * v * ((s + 1) * v + s) + 1;
         }
         case Ease::InOutBack: {
+            const float u = half();
             float s2 = s * 1.525f;
             if (u < 1) return 0.5f * (u * u * ((s2 + 1) * u - s2));
             float v = u - 2;
@@ -149,6 +159,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, const EaseSha
             return a * std::exp2(-10 * t) * std::sin((t * duration - phase) * kTwoPi / p) + 1;
         }
         case Ease::InOutElastic: {
+            const float u = half();
             if (time == 0) return 0;
             if (u == 2) return 1;
             const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;

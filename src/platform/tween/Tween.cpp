@@ -76,6 +76,11 @@ bool Tween::startup() {
             } else {
                 change_ = end_ - start_;
             }
+            for (int i = 0; i < 3; ++i) {
+                const float h = Quaternion::halfAngle(start_[i]);
+                startSines_[i] = std::sin(h);
+                startCosines_[i] = std::cos(h);
+            }
             break;
         }
         case Kind::RotationQuaternion:
@@ -208,11 +213,12 @@ void Tween::applyRotation(float e, int cycles) {
             q = Quaternion::euler(turn) * startRotation_;
         } else if (rotateMode_ == RotateMode::LocalAxisAdd) {
             q = startRotation_ * Quaternion::euler(turn);
-        } else if (local) {
-            tr->setLocalRotationUnit(Quaternion::euler(start_ + turn));
-            return;
         } else {
-            q = Quaternion::euler(start_ + turn);
+            q = eulerFromStart(start_ + turn);
+            if (local) {
+                tr->setLocalRotationUnit(q);
+                return;
+            }
         }
     } else {
         q = e == 1 ? endRotation_ : Quaternion::slerp(startRotation_, endRotation_, e);
@@ -221,6 +227,17 @@ void Tween::applyRotation(float e, int cycles) {
         tr->setLocalRotation(q);
     else
         tr->setRotation(q);
+}
+
+Quaternion Tween::eulerFromStart(const Vector3& angles) const {
+    Vector3 sines = startSines_, cosines = startCosines_;
+    for (int i = 0; i < 3; ++i) {
+        if (change_[i] == 0) continue;  // still at its start angle
+        const float h = Quaternion::halfAngle(angles[i]);
+        sines[i] = std::sin(h);
+        cosines[i] = std::cos(h);
+    }
+    return Quaternion::eulerFromHalfAngles(sines, cosines);
 }
 
 void Tween::applyPath(float e) {
@@ -272,6 +289,8 @@ void Tween::clear() {
     start_ = end_ = change_ = {};
     up_ = Vector3::up();
     startRotation_ = endRotation_ = Quaternion::identity();
+    startSines_ = {};
+    startCosines_ = {1, 1, 1};
     startColor_ = endColor_ = {};
     startFloat_ = endFloat_ = 0;
     path_.clear();

@@ -71,6 +71,8 @@ private:
     Transform* transform() const { return live_; }
     void applyVector(float eased, int cycles);
     void applyRotation(float eased, int cycles);
+    // Quaternion::euler(angles) for angles that differ from start_ only where change_ is not zero.
+    Quaternion eulerFromStart(const Vector3& angles) const;
     void applyPath(float eased);
     void applyShake(double curveTime);
     Vector3 snap(const Vector3& v) const;
@@ -88,6 +90,8 @@ private:
     Vector3 start_, end_, change_;
     float startFloat_ = 0, endFloat_ = 0;
     Quaternion startRotation_, endRotation_;
+    // Euler rotations: sin and cos of each start half angle; axes that do not turn reuse them every update.
+    Vector3 startSines_, startCosines_;
     ::rl::Color startColor_, endColor_;
     float lookAhead_ = 0;  // path: 0 leaves the rotation alone
     Vector3 up_{0, 1, 0};  // lookAt

@@ -92,7 +92,7 @@ bool TweenBase::gotoPositionAs(Self& self, double position, bool withCallbacks) 
 
     self.render(cycle, curveTime, withCallbacks);
     if (killed_ || dropped_) return false;
-    if (!withCallbacks) return true;
+    if (!withCallbacks || !frameCallbacks_) return true;
     if (onUpdate_) {
         onUpdate_();
         if (killed_) return false;
@@ -179,6 +179,7 @@ void TweenBase::clear() {
     loopType_ = LoopType::Restart;
     unscaled_ = false;
     autoKill_ = true;
+    frameCallbacks_ = false;
     id_.clear();
     target_ = {};
     onStart_ = nullptr;
