@@ -65,12 +65,8 @@ Quaternion Quaternion::normalized() const {
 }
 
 Quaternion Quaternion::euler(const Vector3& d) {
-    auto axis = [](float deg, int which) {
-        float h = deg * Mathf::Deg2Rad * 0.5f;
-        float s = std::sin(h), c = std::cos(h);
-        return which == 0 ? Quaternion{s, 0, 0, c} : (which == 1 ? Quaternion{0, s, 0, c} : Quaternion{0, 0, s, c});
-    };
-    return axis(d.y, 1) * axis(d.x, 0) * axis(d.z, 2);
+    const float hx = halfAngle(d.x), hy = halfAngle(d.y), hz = halfAngle(d.z);
+    return eulerFromHalfAngles({std::sin(hx), std::sin(hy), std::sin(hz)}, {std::cos(hx), std::cos(hy), std::cos(hz)});
 }
 
 Vector3 Quaternion::eulerAngles() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/math/Mathf.h"
 #include "platform/math/Vector3.h"
 
 namespace rl {
@@ -26,6 +27,16 @@ struct Quaternion {
     // Degrees; roll (z) first, then pitch (x), then yaw (y): q = qY * qX * qZ.
     static Quaternion euler(const Vector3& degrees);
     static Quaternion euler(float x, float y, float z) { return euler(Vector3{x, y, z}); }
+    // euler() in two steps, for callers that keep the sines and cosines of angles that do not change:
+    // the half angle in radians of one Euler angle, then the rotation from each axis's sin and cos of it.
+    static constexpr float halfAngle(float degrees) { return degrees * Mathf::Deg2Rad * 0.5f; }
+    static constexpr Quaternion eulerFromHalfAngles(const Vector3& sines, const Vector3& cosines) {
+        // qY * qX * qZ multiplied out: the zero terms of the one-axis quaternions dropped, the rest in order.
+        const float x = cosines.y * sines.x, y = sines.y * cosines.x, z = -(sines.y * sines.x),
+                    w = cosines.y * cosines.x;
+        return {x * cosines.z + y * sines.z, y * cosines.z - x * sines.z, w * sines.z + z * cosines.z,
+                w * cosines.z - z * sines.z};
+    }
     // Read back as degrees, each in [0, 360); pitch in [0, 90] or [270, 360).
     Vector3 eulerAngles() const;
 

@@ -34,6 +34,12 @@ public:
         localRotation_ = q.normalized();
         invalidateWorld();
     }
+    // For a rotation built unit moments ago (Quaternion::euler): skips the re-normalisation, which would only move
+    // its last bits.
+    void setLocalRotationUnit(const Quaternion& unit) {
+        localRotation_ = unit;
+        invalidateWorld();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(const Vector3& e) {
         localRotation_ = Quaternion::euler(e);

@@ -29,22 +29,33 @@ float bounceIn(float t) {
     return 1 - bounceOut(1 - t);
 }
 
-// Elastic shape parameters: amplitude below 1 is raised to 1 with a quarter-period phase.
-void elasticShape(float& a, float period, float& s) {
-    if (a < 1) {
-        a = 1;
-        s = period / 4;
-    } else {
-        s = period / kTwoPi * std::asin(1 / a);
-    }
-}
-
 }  // namespace
+
+EaseShape elasticShape(Ease ease, float duration, float amplitude, float period) {
+    EaseShape shape;
+    if (ease != Ease::InElastic && ease != Ease::OutElastic && ease != Ease::InOutElastic) return shape;
+    shape.period = period != 0 ? period : duration * (ease == Ease::InOutElastic ? 0.45f : 0.3f);
+    // Amplitude below 1 is raised to 1 with a quarter-period phase.
+    if (amplitude < 1) {
+        shape.amplitude = 1;
+        shape.phase = shape.period / 4;
+    } else {
+        shape.amplitude = amplitude;
+        shape.phase = shape.period / kTwoPi * std::asin(1 / amplitude);
+    }
+    return shape;
+}
 
 float evaluateEase(Ease ease, float time, float duration, float s, float period) {
     if (duration <= 0) return 1;
+    return evaluateEase(ease, time, duration, s, elasticShape(ease, duration, s, period));
+}
+
+float evaluateEase(Ease ease, float time, float duration, float s, const EaseShape& elastic) {
+    if (duration <= 0) return 1;
     const float t = time / duration;
-    const float u = time / (duration * 0.5f);
+    // InOut eases' time over the half duration; a division the others do without.
+    const auto half = [time, duration] { return time / (duration * 0.5f); };
     switch (ease) {
         case Ease::Linear:
             return t;
@@ -59,8 +70,10 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
         case Ease::Unset:
         case Ease::OutQuad:
             return -t * (t - 2);
-        case Ease::InOutQuad:
+        case Ease::InOutQuad: {
+            const float u = half();
             return u < 1 ? 0.5f * u * u : -0.5f * ((u - 1) * (u - 3) - 1);
+        }
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic: {
@@ -68,6 +81,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return v * v * v + 1;
         }
         case Ease::InOutCubic: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u;
             float v = u - 2;
             return 0.5f * (v * v * v + 2);
@@ -79,6 +93,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return 1 - v * v * v * v;
         }
         case Ease::InOutQuart: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u * u;
             float v = u - 2;
             return -0.5f * (v * v * v * v - 2);
@@ -90,6 +105,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return v * v * v * v * v + 1;
         }
         case Ease::InOutQuint: {
+            const float u = half();
             if (u < 1) return 0.5f * u * u * u * u * u;
             float v = u - 2;
             return 0.5f * (v * v * v * v * v + 2);
@@ -98,10 +114,12 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return time == 0 ? 0 : std::exp2(10 * (t - 1));
         case Ease::OutExpo:
             return time == duration ? 1 : 1 - std::exp2(-10 * t);
-        case Ease::InOutExpo:
+        case Ease::InOutExpo: {
             if (time == 0) return 0;
             if (time == duration) return 1;
+            const float u = half();
             return u < 1 ? 0.5f * std::exp2(10 * (u - 1)) : 0.5f * (2 - std::exp2(-10 * (u - 1)));
+        }
         case Ease::InCirc:
             return 1 - std::sqrt(1 - t * t);
         case Ease::OutCirc: {
@@ -109,6 +127,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return std::sqrt(1 - v * v);
         }
         case Ease::InOutCirc: {
+            const float u = half();
             if (u < 1) return -0.5f * (std::sqrt(1 - u * u) - 1);
             float v = u - 2;
             return 0.5f * (std::sqrt(1 - v * v) + 1);
@@ -120,6 +139,7 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
             return v * v * ((s + 1) * v + s) + 1;
         }
         case Ease::InOutBack: {
+            const float u = half();
             float s2 = s * 1.525f;
             if (u < 1) return 0.5f * (u * u * ((s2 + 1) * u - s2));
             float v = u - 2;
@@ -128,26 +148,21 @@ float evaluateEase(Ease ease, float time, float duration, float s, float period)
         case Ease::InElastic: {
             if (time == 0) return 0;
             if (t == 1) return 1;
-            float p = period == 0 ? duration * 0.3f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             float v = t - 1;
             return -(a * std::exp2(10 * v) * std::sin((v * duration - phase) * kTwoPi / p));
         }
         case Ease::OutElastic: {
             if (time == 0) return 0;
             if (t == 1) return 1;
-            float p = period == 0 ? duration * 0.3f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             return a * std::exp2(-10 * t) * std::sin((t * duration - phase) * kTwoPi / p) + 1;
         }
         case Ease::InOutElastic: {
+            const float u = half();
             if (time == 0) return 0;
             if (u == 2) return 1;
-            float p = period == 0 ? duration * 0.45f : period;
-            float a = s, phase;
-            elasticShape(a, p, phase);
+            const float a = elastic.amplitude, phase = elastic.phase, p = elastic.period;
             float v = u - 1;
             float wave = std::sin((v * duration - phase) * kTwoPi / p);
             if (u < 1) return -0.5f * a * std::exp2(10 * v) * wave;

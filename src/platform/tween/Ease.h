@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/content/EnumNames.h"
+#include "platform/tween/EaseShape.h"
 
 namespace rl {
 
@@ -15,5 +16,10 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 // 0.3 x duration, 0.45 x duration for InOut). A duration of 0 or less gives 1.
 float evaluateEase(Ease ease, float time, float duration, float overshootOrAmplitude = kDefaultOvershoot,
                    float period = 0);
+
+// The same with Elastic's constants prepared by elasticShape for this ease, duration, amplitude and period:
+// bit for bit the result above, without its per-call asin.
+EaseShape elasticShape(Ease ease, float duration, float amplitude, float period);
+float evaluateEase(Ease ease, float time, float duration, float overshoot, const EaseShape& elastic);
 
 }  // namespace rl

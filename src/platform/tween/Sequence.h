@@ -15,7 +15,7 @@ class TweenPool;
 // before adding it. Callbacks fire when the
 // play position crosses them (a callback at 0 on the first update of every cycle). The sequence's own ease
 // (Linear by default) remaps its time; the nested tweens then apply theirs.
-class Sequence : public TweenOptions<Sequence> {
+class Sequence final : public TweenOptions<Sequence> {
 public:
     Sequence* append(TweenBase* tween);
     Sequence* join(TweenBase* tween);
@@ -35,6 +35,7 @@ protected:
     void killChildren() override;
 
 private:
+    friend class TweenBase;
     friend class TweenManager;
     friend class TweenPool<Sequence>;
     Sequence();

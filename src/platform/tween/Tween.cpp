@@ -29,14 +29,12 @@ Tween* Tween::setLookAhead(float fractionAhead) {
 
 bool Tween::targetAlive() const {
     if (object_.isNone()) return TweenBase::targetAlive();
-    if (!Object::isAlive(object_)) return false;
-    return target_ == object_ || TweenBase::targetAlive();
-}
-
-Transform* Tween::transform() const {
-    // object_ is only ever a scene object's id, and it is checked alive before every use.
+    // object_ is only ever a scene object's id. Kept for this update, so the value is written without a second
+    // look-up.
     Object* o = Object::resolve(object_);
-    return o ? &static_cast<GameObject*>(o)->transform() : nullptr;
+    live_ = o ? &static_cast<GameObject*>(o)->transform() : nullptr;
+    if (!live_) return false;
+    return target_ == object_ || TweenBase::targetAlive();
 }
 
 bool Tween::startup() {
@@ -77,6 +75,11 @@ bool Tween::startup() {
                 change_ = {fastTurn(start_.x, end_.x), fastTurn(start_.y, end_.y), fastTurn(start_.z, end_.z)};
             } else {
                 change_ = end_ - start_;
+            }
+            for (int i = 0; i < 3; ++i) {
+                const float h = Quaternion::halfAngle(start_[i]);
+                startSines_[i] = std::sin(h);
+                startCosines_[i] = std::cos(h);
             }
             break;
         }
@@ -172,11 +175,11 @@ Vector3 Tween::snap(const Vector3& v) const {
 void Tween::applyVector(float e, int cycles) {
     Vector3 v = cycles == 0 && e == 1 ? end_ : start_ + change_ * (static_cast<float>(cycles) + e);
     if (kind_ != Kind::Scale) v = snap(v);
+    Transform* tr = transform();
     if (axis_ >= 0) {
         // Per-axis tweens leave the other components to whoever else moves them.
         Vector3 current = kind_ == Kind::Vector ? getVector_() : Vector3{};
         if (kind_ != Kind::Vector) {
-            Transform* tr = transform();
             current = kind_ == Kind::Position        ? tr->position()
                       : kind_ == Kind::LocalPosition ? tr->localPosition()
                                                      : tr->localScale();
@@ -186,13 +189,13 @@ void Tween::applyVector(float e, int cycles) {
     }
     switch (kind_) {
         case Kind::Position:
-            transform()->setPosition(v);
+            tr->setPosition(v);
             break;
         case Kind::LocalPosition:
-            transform()->setLocalPosition(v);
+            tr->setLocalPosition(v);
             break;
         case Kind::Scale:
-            transform()->setLocalScale(v);
+            tr->setLocalScale(v);
             break;
         default:
             setVector_(v);
@@ -206,12 +209,17 @@ void Tween::applyRotation(float e, int cycles) {
     Quaternion q;
     if (kind_ == Kind::Rotation || kind_ == Kind::LocalRotation) {
         Vector3 turn = change_ * (static_cast<float>(cycles) + e);
-        if (rotateMode_ == RotateMode::WorldAxisAdd)
+        if (rotateMode_ == RotateMode::WorldAxisAdd) {
             q = Quaternion::euler(turn) * startRotation_;
-        else if (rotateMode_ == RotateMode::LocalAxisAdd)
+        } else if (rotateMode_ == RotateMode::LocalAxisAdd) {
             q = startRotation_ * Quaternion::euler(turn);
-        else
-            q = Quaternion::euler(start_ + turn);
+        } else {
+            q = eulerFromStart(start_ + turn);
+            if (local) {
+                tr->setLocalRotationUnit(q);
+                return;
+            }
+        }
     } else {
         q = e == 1 ? endRotation_ : Quaternion::slerp(startRotation_, endRotation_, e);
     }
@@ -219,6 +227,17 @@ void Tween::applyRotation(float e, int cycles) {
         tr->setLocalRotation(q);
     else
         tr->setRotation(q);
+}
+
+Quaternion Tween::eulerFromStart(const Vector3& angles) const {
+    Vector3 sines = startSines_, cosines = startCosines_;
+    for (int i = 0; i < 3; ++i) {
+        if (change_[i] == 0) continue;  // still at its start angle
+        const float h = Quaternion::halfAngle(angles[i]);
+        sines[i] = std::sin(h);
+        cosines[i] = std::cos(h);
+    }
+    return Quaternion::eulerFromHalfAngles(sines, cosines);
 }
 
 void Tween::applyPath(float e) {
@@ -265,10 +284,13 @@ void Tween::clear() {
     snapping_ = false;
     fixedStart_ = false;
     object_ = {};
+    live_ = nullptr;
     lookAhead_ = 0;
     start_ = end_ = change_ = {};
     up_ = Vector3::up();
     startRotation_ = endRotation_ = Quaternion::identity();
+    startSines_ = {};
+    startCosines_ = {1, 1, 1};
     startColor_ = endColor_ = {};
     startFloat_ = endFloat_ = 0;
     path_.clear();

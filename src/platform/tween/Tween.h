@@ -18,7 +18,7 @@ class TweenPool;
 // One value moving from its start to its end over a duration: a transform's position, rotation or scale, a path,
 // a shake, or a value behind a getter and setter. Made by the Tweens:: functions; the start value is read on the
 // first update after the delay, the end value is fixed when the tween is made.
-class Tween : public TweenOptions<Tween> {
+class Tween final : public TweenOptions<Tween> {
 public:
     // The end is start + the given value (for rotations: turn by the given angles, never wrapped).
     Tween* setRelative(bool relative = true) {
@@ -43,6 +43,7 @@ protected:
     bool targetAlive() const override;
 
 private:
+    friend class TweenBase;
     friend class Tweens;
     friend class TweenPool<Tween>;
     Tween() : TweenOptions<Tween>(false) {}
@@ -66,9 +67,12 @@ private:
         Fade,
     };
 
-    Transform* transform() const;
+    // The moved transform as found by the last targetAlive(), which every update calls first.
+    Transform* transform() const { return live_; }
     void applyVector(float eased, int cycles);
     void applyRotation(float eased, int cycles);
+    // Quaternion::euler(angles) for angles that differ from start_ only where change_ is not zero.
+    Quaternion eulerFromStart(const Vector3& angles) const;
     void applyPath(float eased);
     void applyShake(double curveTime);
     Vector3 snap(const Vector3& v) const;
@@ -82,9 +86,12 @@ private:
     int axis_ = -1;            // position or scale: only this component moves (-1: all)
     float duration_ = 0;
     ObjectId object_{};  // the scene object whose transform moves (set for transform tweens only)
+    mutable Transform* live_ = nullptr;
     Vector3 start_, end_, change_;
     float startFloat_ = 0, endFloat_ = 0;
     Quaternion startRotation_, endRotation_;
+    // Euler rotations: sin and cos of each start half angle; axes that do not turn reuse them every update.
+    Vector3 startSines_, startCosines_;
     ::rl::Color startColor_, endColor_;
     float lookAhead_ = 0;  // path: 0 leaves the rotation alone
     Vector3 up_{0, 1, 0};  // lookAt

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 
 namespace rl {
@@ -23,21 +25,36 @@ double TweenBase::duration(bool includeLoops) const {
 float TweenBase::easedAt(double curveTime, double cycleLength) const {
     if (cycleLength <= 0 || curveTime >= cycleLength) return 1;
     if (curveTime <= 0) return 0;
-    return evaluateEase(ease_, static_cast<float>(curveTime), static_cast<float>(cycleLength), overshoot_, period_);
+    const float length = static_cast<float>(cycleLength);
+    if (shapeEase_ != ease_ || shapeLength_ != length || shapeAmplitude_ != overshoot_ || shapePeriod_ != period_) {
+        easeShape_ = elasticShape(ease_, length, overshoot_, period_);
+        shapeEase_ = ease_;
+        shapeLength_ = length;
+        shapeAmplitude_ = overshoot_;
+        shapePeriod_ = period_;
+    }
+    return evaluateEase(ease_, static_cast<float>(curveTime), length, overshoot_, easeShape_);
 }
 
 bool TweenBase::gotoPosition(double position, bool withCallbacks) {
+    if (isSequence_) return gotoPositionAs(static_cast<Sequence&>(*this), position, withCallbacks);
+    return gotoPositionAs(static_cast<Tween&>(*this), position, withCallbacks);
+}
+
+template <class Self>
+bool TweenBase::gotoPositionAs(Self& self, double position, bool withCallbacks) {
     if (killed_ || dropped_) return false;
-    if (!targetAlive()) return false;
+    if (!self.targetAlive()) return false;
     if (!startupDone_) {
-        if (!startup()) return false;
+        if (!self.startup()) return false;
         startupDone_ = true;
         if (withCallbacks && onStart_) {
             onStart_();
-            if (killed_) return false;
+            // The callback may have killed the tween or destroyed what it moves.
+            if (killed_ || !self.targetAlive()) return false;
         }
     }
-    const double d = cycleDuration();
+    const double d = self.cycleDuration();
     const bool endless = loops_ < 0;
     int cycle;
     double curveTime;
@@ -73,9 +90,9 @@ bool TweenBase::gotoPosition(double position, bool withCallbacks) {
     const bool wasComplete = complete_;
     complete_ = done;
 
-    render(cycle, curveTime, withCallbacks);
+    self.render(cycle, curveTime, withCallbacks);
     if (killed_ || dropped_) return false;
-    if (!withCallbacks) return true;
+    if (!withCallbacks || !frameCallbacks_) return true;
     if (onUpdate_) {
         onUpdate_();
         if (killed_) return false;
@@ -162,6 +179,7 @@ void TweenBase::clear() {
     loopType_ = LoopType::Restart;
     unscaled_ = false;
     autoKill_ = true;
+    frameCallbacks_ = false;
     id_.clear();
     target_ = {};
     onStart_ = nullptr;

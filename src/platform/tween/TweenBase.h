@@ -72,6 +72,9 @@ protected:
     // Moves to a time over all cycles and fires the callbacks it crosses when withCallbacks. False when the tween
     // was killed meanwhile or its target is gone.
     bool gotoPosition(double position, bool withCallbacks);
+    // gotoPosition for the concrete type, so the per-frame path makes no virtual calls.
+    template <class Self>
+    bool gotoPositionAs(Self& self, double position, bool withCallbacks);
     // One frame of a top-level tween.
     void advance(double deltaTime);
     virtual bool targetAlive() const { return target_.isNone() || Object::isAlive(target_); }
@@ -102,13 +105,19 @@ protected:
     ObjectId target_{};
     double position_ = 0;
     double delayElapsed_ = 0;
-    std::function<void()> onUpdate_, onStepComplete_, onComplete_;
-
+    // Elastic's constants for the ease, amplitude, period and curve length they were worked out for.
+    mutable EaseShape easeShape_;
+    mutable Ease shapeEase_ = Ease::Unset;
+    mutable float shapeLength_ = -1, shapeAmplitude_ = 0, shapePeriod_ = 0;
     bool autoKill_ = true;
-    int activeIndex_ = -1;  // slot in the manager's update list, -1 when not listed
+    bool frameCallbacks_ = false;  // onUpdate, onStepComplete or onComplete was set: the update looks at them
+    int activeIndex_ = -1;         // slot in the manager's update list, -1 when not listed
     uint32_t generation_ = 1;
     Sequence* parent_ = nullptr;
+
+    // Cold: set up once, read on events only.
     TweenId id_;
+    std::function<void()> onUpdate_, onStepComplete_, onComplete_;
     std::function<void()> onStart_, onKill_;
 };
 

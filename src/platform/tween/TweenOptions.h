@@ -59,16 +59,19 @@ public:
     }
     Self* onUpdate(std::function<void()> fn) {
         onUpdate_ = std::move(fn);
+        frameCallbacks_ = true;
         return self();
     }
     // After every finished cycle, the last one included.
     Self* onStepComplete(std::function<void()> fn) {
         onStepComplete_ = std::move(fn);
+        frameCallbacks_ = true;
         return self();
     }
     // Once, after the last cycle.
     Self* onComplete(std::function<void()> fn) {
         onComplete_ = std::move(fn);
+        frameCallbacks_ = true;
         return self();
     }
     Self* onKill(std::function<void()> fn) {

@@ -237,6 +237,7 @@ Tween* Tweens::delayedCall(float delay, std::function<void()> fn, bool ignoreTim
     tw->ease_ = Ease::Linear;
     tw->unscaled_ = ignoreTimeScale;
     tw->onComplete_ = std::move(fn);
+    tw->frameCallbacks_ = true;
     return tw;
 }
 

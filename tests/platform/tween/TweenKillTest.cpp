@@ -121,6 +121,20 @@ TEST_F(TweenTarget, ATweenWhoseObjectWasDestroyedIsKilledOnItsNextUpdate) {
     EXPECT_EQ(TweenManager::instance().tweensInUse(), 0u);
 }
 
+TEST_F(TweenTarget, AStartCallbackThatDestroysTheMovedObjectKillsTheTweenBeforeItWrites) {
+    GameObject* go = object();
+    int completions = 0;
+    TweenHandle<Tween> handle =
+        Tweens::localRotateTo(go->transform(), {0, 90, 0}, 1.0f)->onStart([&] { destroyNow(go); })->onComplete([&] {
+            ++completions;
+        });
+    frames();
+    EXPECT_FALSE(handle);
+    frames(70);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(TweenManager::instance().tweensInUse(), 0u);
+}
+
 TEST_F(TweenTarget, AValueTweenDiesWithTheObjectItWasTiedTo) {
     GameObject* owner = object();
     int calls = 0;
