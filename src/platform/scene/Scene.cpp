@@ -131,7 +131,9 @@ void Scene::notifyActiveChanged(GameObject& object, bool wasActive) {
 }
 
 void Scene::runCreationHooks(GameObject& root) {
-    std::vector<Ref<Component>> created;
+    // Its capacity is kept for the next object built; hooks that build more objects get an empty list.
+    std::vector<Ref<Component>> created = std::move(createdScratch_);
+    created.clear();
     forEachObject(root, [&](GameObject& o) {
         for (auto& c : o.components_)
             if (!c->awoken_) created.emplace_back(c.get());
@@ -143,6 +145,7 @@ void Scene::runCreationHooks(GameObject& root) {
         }
     for (auto& ref : created)
         if (Component* c = ref.get()) updateEnabledState(*c);
+    if (created.capacity() > createdScratch_.capacity()) createdScratch_ = std::move(created);
 }
 
 GameObject* Scene::clone(const GameObject& original, Transform* parent) {

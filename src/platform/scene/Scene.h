@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
@@ -106,6 +107,7 @@ private:
     // Kept between clones (shots clone their effects during play); a clone inside a clone gets empty ones.
     CloneMap cloneMap_;
     ClonePairs clonePairs_;
+    std::vector<Ref<Component>> createdScratch_;  // runCreationHooks' list, kept between calls
     uint64_t nextCreationOrder_ = 1;
     double slowTickMs_ = 0;
 };
