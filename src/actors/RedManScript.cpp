@@ -133,12 +133,13 @@ void RedManScript::start() {
 
     show(baseObject, true);
     if (AKObject) AKRB = AKObject->getComponent<Rigidbody>();
-    rigColliders.clear();
-    for (Collider* c : gameObject()->getComponentsInChildren<Collider>(true))
-        rigColliders.emplace_back(c);
-    rigRigidbodies.clear();
-    for (Rigidbody* r : gameObject()->getComponentsInChildren<Rigidbody>(true))
-        rigRigidbodies.emplace_back(r);
+    // Soldiers start in whole stages during play: the search buffers are kept, the lists sized once.
+    static std::vector<Collider*> foundColliders;
+    gameObject()->getComponentsInChildren(foundColliders, true);
+    rigColliders.assign(foundColliders.begin(), foundColliders.end());
+    static std::vector<Rigidbody*> foundRigidbodies;
+    gameObject()->getComponentsInChildren(foundRigidbodies, true);
+    rigRigidbodies.assign(foundRigidbodies.begin(), foundRigidbodies.end());
     show(destroyedObject, false);
 
     if (isBillboardAtStart) {

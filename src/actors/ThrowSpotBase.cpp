@@ -21,8 +21,7 @@ ThrownObjectBase* ThrowSpotBase::activateThrowableObject(LevelController*, Trans
 
 ThrownObjectBase* ThrowSpotBase::launch(LevelController* _levelController, Transform* _parent, GameObject* _targetGO) {
     if (trownObject.empty()) return nullptr;
-    TemplateLoader loader;
-    LoadResult result = loader.instantiate(gameObject()->scene(), trownObject);
+    LoadResult result = TemplateLoader::shared().instantiate(gameObject()->scene(), trownObject);
     ThrownObjectBase* thrown = result.ok() && result.root ? result.root->getComponent<ThrownObjectBase>() : nullptr;
     if (!thrown) {
         Log::warning(name() + ": " + typeInfo().name() + ".trownObject: \"" + trownObject +

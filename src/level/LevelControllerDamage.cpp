@@ -27,8 +27,7 @@ namespace rl {
 
 GameObject* LevelController::instantiate(const std::string& path) {
     if (path.empty()) return nullptr;
-    TemplateLoader loader;
-    LoadResult result = loader.instantiate(gameObject()->scene(), path);
+    LoadResult result = TemplateLoader::shared().instantiate(gameObject()->scene(), path);
     if (!result.ok() || !result.root) {
         Log::warning(objectPath(*gameObject()) + ": LevelController: template \"" + path + "\" did not load");
         return nullptr;

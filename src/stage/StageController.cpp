@@ -709,8 +709,7 @@ void StageController::killBlueMan() {
 
     LevelController* level = levelController.get();
     if (!level || level->blueManKillLabel.empty()) return;
-    TemplateLoader loader;
-    LoadResult result = loader.instantiate(gameObject()->scene(), level->blueManKillLabel);
+    LoadResult result = TemplateLoader::shared().instantiate(gameObject()->scene(), level->blueManKillLabel);
     if (!result.ok() || !result.root) {
         Log::warning(name() + ": StageController: blueManKillLabel \"" + level->blueManKillLabel + "\" did not load");
         return;

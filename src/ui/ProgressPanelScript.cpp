@@ -23,12 +23,6 @@ void ProgressPanelScript::describe(TypeBuilder<ProgressPanelScript>& t) {
 }
 
 namespace {
-// One loader for the game's content, so the marker template is checked once and then only built.
-TemplateLoader& loader() {
-    static TemplateLoader shared;
-    return shared;
-}
-
 void warn(const Component& c, const std::string& what) {
     Log::warning("ProgressPanelScript on " + c.name() + ": " + what);
 }
@@ -51,7 +45,8 @@ void ProgressPanelScript::setupSatgesUI(int stagesNum) {
     for (int i = 0; i < stagesNum; ++i) {
         GameObject* root = nullptr;
         if (loads) {
-            LoadResult r = loader().instantiate(gameObject()->scene(), stageProgressUIPrefab, &transform());
+            LoadResult r =
+                TemplateLoader::shared().instantiate(gameObject()->scene(), stageProgressUIPrefab, &transform());
             root = r.root;
             loads = r.ok();  // the loader has reported why; the other markers would fail the same way
         }

@@ -519,26 +519,27 @@ Object* TemplateBuild::resolve(const Deferred& d, std::string& problem) const {
         path = body.substr(0, body.find(':'));
         typeName = body.substr(body.find(':') + 1);
     }
-    const std::string shownPath = quoted("@" + std::string(path));
-    const std::string shownText = quoted(d.text);
+    // The message texts are built only for a reference that fails.
+    const auto shownPath = [&] { return quoted("@" + std::string(path)); };
+    const auto shownText = [&] { return quoted(d.text); };
 
     const TypeInfo* wanted = d.componentType;
     if (namesType) {
         if (typeName.empty() || typeName.find_first_of("/:") != std::string_view::npos) {
-            problem = "bad reference " + shownText + ": expected \"@path\" or \"@path:Type\"";
+            problem = "bad reference " + shownText() + ": expected \"@path\" or \"@path:Type\"";
             return nullptr;
         }
         const TypeInfo* named = TypeRegistry::instance().find(typeName);
         if (!named) {
-            problem = "unknown component type " + quoted(typeName) + " in " + shownText;
+            problem = "unknown component type " + quoted(typeName) + " in " + shownText();
             return nullptr;
         }
         if (!d.componentType) {
-            problem = shownText + " names a component, but the field holds an object (write " + shownPath + ")";
+            problem = shownText() + " names a component, but the field holds an object (write " + shownPath() + ")";
             return nullptr;
         }
         if (!named->isA(*d.componentType)) {
-            problem = shownText + " is a " + named->name() + ", not a " + d.componentType->name();
+            problem = shownText() + " is a " + named->name() + ", not a " + d.componentType->name();
             return nullptr;
         }
         wanted = named;
@@ -546,18 +547,17 @@ Object* TemplateBuild::resolve(const Deferred& d, std::string& problem) const {
 
     GameObject* at = d.scope->root;
     if (!at) {
-        problem = "no object at " + shownPath;
+        problem = "no object at " + shownPath();
         return nullptr;
     }
     if (!path.empty()) {
-        std::string walked = "@";
         size_t start = 0;
         while (true) {
             size_t slash = path.find('/', start);
             std::string_view part =
                 path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
             if (part.empty()) {
-                problem = "bad reference " + shownText + ": empty name in the path";
+                problem = "bad reference " + shownText() + ": empty name in the path";
                 return nullptr;
             }
             GameObject* found = nullptr;
@@ -570,16 +570,16 @@ Object* TemplateBuild::resolve(const Deferred& d, std::string& problem) const {
                 }
             }
             if (count == 0) {
-                problem = "no object at " + shownPath;
+                problem = "no object at " + shownPath();
                 return nullptr;
             }
             if (count > 1) {
-                problem = shownPath + " is ambiguous: " + std::to_string(count) + " objects are named " + quoted(part) +
-                          " under " + quoted(walked);
+                problem = shownPath() + " is ambiguous: " + std::to_string(count) + " objects are named " +
+                          quoted(part) + " under " +
+                          quoted("@" + std::string(path.substr(0, start == 0 ? 0 : start - 1)));
                 return nullptr;
             }
             at = found;
-            walked += (walked.size() > 1 ? "/" : "") + std::string(part);
             if (slash == std::string_view::npos) break;
             start = slash + 1;
         }
@@ -587,7 +587,7 @@ Object* TemplateBuild::resolve(const Deferred& d, std::string& problem) const {
     if (!wanted) return at;
     for (const auto& c : at->components())
         if (c->typeInfo().isA(*wanted)) return c.get();
-    problem = "no " + wanted->name() + " on " + shownPath;
+    problem = "no " + wanted->name() + " on " + shownPath();
     return nullptr;
 }
 

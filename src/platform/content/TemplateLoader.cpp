@@ -19,6 +19,11 @@ TemplateLoader::TemplateLoader() : TemplateLoader(Resources::shared()) {}
 
 TemplateLoader::TemplateLoader(Resources& resources) : resources_(resources) {}
 
+TemplateLoader& TemplateLoader::shared() {
+    static TemplateLoader loader;
+    return loader;
+}
+
 LoadResult TemplateLoader::instantiate(Scene& scene, const std::string& resourcePath, Transform* parent) {
     Resources::Loaded loaded = resources_.load(resourcePath);
     if (!loaded.json) {

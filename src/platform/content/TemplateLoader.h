@@ -24,6 +24,9 @@ class TemplateLoader {
 public:
     TemplateLoader();  // the game's content (Resources::shared)
     explicit TemplateLoader(Resources& resources);
+    // One loader on the game's content for code that builds templates during play (shots, labels, thrown
+    // objects): a template is checked the first time, later builds skip the throwaway check build.
+    static TemplateLoader& shared();
 
     Resources& resources() { return resources_; }
 

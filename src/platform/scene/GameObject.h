@@ -101,6 +101,12 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into a caller's buffer (cleared first), so code that runs during play can keep its capacity.
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive) {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     T* getComponentInParent() {
         for (GameObject* o = this; o; o = o->transform_.parent() ? o->transform_.parent()->gameObject() : nullptr)

@@ -131,7 +131,9 @@ void Scene::notifyActiveChanged(GameObject& object, bool wasActive) {
 }
 
 void Scene::runCreationHooks(GameObject& root) {
-    std::vector<Ref<Component>> created;
+    // Its capacity is kept for the next object built; hooks that build more objects get an empty list.
+    std::vector<Ref<Component>> created = std::move(createdScratch_);
+    created.clear();
     forEachObject(root, [&](GameObject& o) {
         for (auto& c : o.components_)
             if (!c->awoken_) created.emplace_back(c.get());
@@ -143,6 +145,7 @@ void Scene::runCreationHooks(GameObject& root) {
         }
     for (auto& ref : created)
         if (Component* c = ref.get()) updateEnabledState(*c);
+    if (created.capacity() > createdScratch_.capacity()) createdScratch_ = std::move(created);
 }
 
 GameObject* Scene::clone(const GameObject& original, Transform* parent) {
@@ -151,44 +154,52 @@ GameObject* Scene::clone(const GameObject& original, Transform* parent) {
     return root;
 }
 
-GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject*(const GameObject&, Transform*)> copyTree = [&](const GameObject& src, Transform* p) {
-        GameObject* dst = createObject(src.name(), p);
-        dst->tag_ = src.tag_;
-        dst->layer_ = src.layer_;
-        dst->activeSelf_ = src.activeSelf_;
-        dst->transform_.localPosition_ = src.transform_.localPosition_;
-        dst->transform_.localRotation_ = src.transform_.localRotation_;
-        dst->transform_.localScale_ = src.transform_.localScale_;
-        dst->transform_.invalidateWorld();
-        map[&src] = dst;
-        for (const auto& c : src.components_) {
-            if (c->isBeingDestroyed()) continue;
-            std::unique_ptr<Component> copy = c->clone();
-            if (!copy) {
-                Log::warning("clone: " + src.name() + ": component " + c->typeInfo().name() + " cannot be copied");
-                continue;
-            }
-            Component* raw = dst->attachComponent(std::move(copy), false);
-            map[c.get()] = raw;
-            pairs.emplace_back(c.get(), raw);
+GameObject* Scene::copyTree(const GameObject& src, Transform* parent, CloneMap& map, ClonePairs& pairs) {
+    GameObject* dst = createObject(src.name(), parent);
+    dst->tag_ = src.tag_;
+    dst->layer_ = src.layer_;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->transform_.localPosition_ = src.transform_.localPosition_;
+    dst->transform_.localRotation_ = src.transform_.localRotation_;
+    dst->transform_.localScale_ = src.transform_.localScale_;
+    dst->transform_.invalidateWorld();
+    map.emplace_back(&src, dst);
+    for (const auto& c : src.components_) {
+        if (c->isBeingDestroyed()) continue;
+        std::unique_ptr<Component> copy = c->clone();
+        if (!copy) {
+            Log::warning("clone: " + src.name() + ": component " + c->typeInfo().name() + " cannot be copied");
+            continue;
         }
-        for (const auto& child : src.transform_.children_)
-            if (!child->isBeingDestroyed()) copyTree(*child, &dst->transform_);
-        return dst;
-    };
-    GameObject* root = copyTree(original, parent);
+        Component* raw = dst->attachComponent(std::move(copy), false);
+        map.emplace_back(c.get(), raw);
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (const auto& child : src.transform_.children_)
+        if (!child->isBeingDestroyed()) copyTree(*child, &dst->transform_, map, pairs);
+    return dst;
+}
+
+GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
+    CloneMap map = std::move(cloneMap_);
+    ClonePairs pairs = std::move(clonePairs_);
+    map.clear();
+    pairs.clear();
+    GameObject* root = copyTree(original, parent, map, pairs);
     root->name_ = original.name() + "(Clone)";
     if (parent) {
         // A clone under a parent keeps the original's world pose, as the engine's instantiate does.
         root->transform_.setPosition(original.transform().position());
         root->transform_.setRotation(original.transform().rotation());
     }
-    RefRemap remap = [&](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+    // Each original is visited once, so the sorted list has no duplicate keys.
+    std::sort(map.begin(), map.end(),
+              [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
+    RefRemap remap = [&map](Object* o) -> Object* {
+        auto it = std::lower_bound(map.begin(), map.end(), o, [](const auto& entry, const Object* key) {
+            return std::less<const Object*>()(entry.first, key);
+        });
+        return it != map.end() && it->first == o ? it->second : o;
     };
     for (auto& pair : pairs) {
         Component* copy = pair.second;
@@ -196,6 +207,8 @@ GameObject* Scene::cloneTree(const GameObject& original, Transform* parent) {
             if (f.remap) f.remap(*copy, remap);
         });
     }
+    cloneMap_ = std::move(map);
+    clonePairs_ = std::move(pairs);
     return root;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
@@ -74,6 +75,9 @@ private:
     void destroyComponentNow(Component& component);
     std::unique_ptr<GameObject> detach(GameObject& object);
     GameObject* cloneTree(const GameObject& original, Transform* parent);
+    using CloneMap = std::vector<std::pair<const Object*, Object*>>;
+    using ClonePairs = std::vector<std::pair<const Component*, Component*>>;
+    GameObject* copyTree(const GameObject& src, Transform* parent, CloneMap& map, ClonePairs& pairs);
     template <class Hook>
     void tick(int list, Hook hook);
 
@@ -100,6 +104,10 @@ private:
         float delay;
     };
     std::vector<PendingDestroy> pendingDestroys_;
+    // Kept between clones (shots clone their effects during play); a clone inside a clone gets empty ones.
+    CloneMap cloneMap_;
+    ClonePairs clonePairs_;
+    std::vector<Ref<Component>> createdScratch_;  // runCreationHooks' list, kept between calls
     uint64_t nextCreationOrder_ = 1;
     double slowTickMs_ = 0;
 };

@@ -119,6 +119,12 @@ std::vector<BrokenCase> brokenCases() {
                       "components": [{"type": "ContentProbe", "target": "@A"}]})"}},
          level,
          {"levels/act0/level3: Root: ContentProbe.target: \"@A\" is ambiguous: 2 objects are named \"A\" under \"@\""}},
+        {"reference through duplicate sibling names deeper down",
+         {{level, R"({"name": "Root", "children": [{"name": "A", "children": [{"name": "B", "children":
+                      [{"name": "C"}, {"name": "C"}]}]}], "components": [{"type": "ContentProbe", "target": "@A/B/C"}]})"}},
+         level,
+         {"levels/act0/level3: Root: ContentProbe.target: \"@A/B/C\" is ambiguous: 2 objects are named \"C\" under "
+          "\"@A/B\""}},
         {"bad element in a list of references",
          {{level, levelWith(R"({"type": "ContentProbe", "targets": ["@Stages", "@Stages/Nope"]})")}},
          level,

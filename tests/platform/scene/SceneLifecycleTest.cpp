@@ -111,6 +111,19 @@ TEST_F(SceneFixture, CloneCopiesFieldsAndPointsInternalReferencesAtTheCopy) {
     EXPECT_THAT(HookRecorder::journal(), ElementsAre("inner.awake", "outer.awake", "inner.onEnable"));
 }
 
+TEST_F(SceneFixture, ALaterCloneRemapsOnlyItsOwnTree) {
+    GameObject* squad = scene.createObject("squad");
+    GameObject* member = scene.createObject("member", &squad->transform());
+    recorder(squad, "inner")->buddy = member;
+    GameObject* spotter = scene.createObject("spotter");
+    recorder(spotter, "spotter")->buddy = member;  // points into the squad, from outside it
+
+    GameObject* squadCopy = scene.clone(*squad, Vector3{}, Quaternion::identity());
+    GameObject* spotterCopy = scene.clone(*spotter, Vector3{}, Quaternion::identity());
+    EXPECT_NE(squadCopy->getComponent<HookRecorder>()->buddy.get(), member);
+    EXPECT_EQ(spotterCopy->getComponent<HookRecorder>()->buddy.get(), member);
+}
+
 TEST_F(SceneFixture, HandlesToDestroyedObjectsStayNoneWhenTheSlotIsReused) {
     GameObject* first = scene.createObject("first");
     Ref<GameObject> stale(first);
